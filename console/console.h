@@ -1,0 +1,107 @@
+// The Console: the PC text screen of the run. It owns the logical cursor, the colours, the
+// text viewport (rows 1 to screen_rows - 1) with the reserved row below it, and the rules by
+// which bytes become cells. It writes cells into a Screen and shows them through a Display;
+// while standard output is redirected its texts go to that byte stream instead.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/byte_output.h"
+#include "platform/display.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+
+namespace briskelm {
+
+using Arg = std::optional<int>;  // an optional 16-bit argument of a Console operation
+
+class Console {
+public:
+    // The screen's size is fixed by the Screen given (80 or 40 columns; 25, 43 or 50 rows).
+    Console(Screen& screen, Display& display, ByteOutput& standard_output);
+
+    // Start-up: the cursor found (row, column, 1-based) and whether standard output is not
+    // the console. Draws nothing.
+    void start_console(int found_row, int found_column, bool output_redirected);
+    // At the end of the run, when the screen was used: function-key line off, hardware cursor
+    // at the logical cursor in the shape found at start; presents the screen.
+    void restore_console();
+
+    void clear_screen(Arg mode = {});
+    void set_colour(Arg foreground, Arg background = {}, Arg border = {});
+    void locate(Arg row = {}, Arg column = {}, Arg visible = {}, Arg start = {}, Arg end = {});
+    void write_text(const Text& t);
+    void write_line(const Text& t);
+    void write_char(std::uint8_t b);
+    void new_line();
+    void place_cursor(int row, int column);
+    void scroll_viewport();
+
+    // Output of the operating system itself (error reports, the key prompt, "*Break*"): on the
+    // terminal it goes where the hardware cursor stands, wrapping at the right edge and
+    // scrolling the whole screen (all rows) at the bottom, like a teletype; the logical cursor
+    // follows, kept within the viewport. Redirected, the bytes go to standard output as they
+    // are. Neither the colours nor the line-fit rule apply; new cells take attribute 07h.
+    void write_system_text(const Text& t);
+    // The bell: BEL after everything shown so far (a 07h byte on redirected output).
+    void bell();
+    // Shows the screen now and flushes redirected output (before any input is read).
+    void present();
+
+    // For the line editor.
+    void step_left();  // one cell left without writing; column 1 goes to the last column above
+    // Shows the hardware cursor at the logical cursor while the editor waits for a key: the
+    // underline shape (cursor_shape) or the insert shape (start line 4).
+    void show_edit_cursor(bool insert_shape);
+    void hide_edit_cursor();  // the hidden shape, as cursor_visible says
+    bool function_key_line() const { return function_key_line_; }
+    void set_function_key_line(bool on);  // draws row screen_rows: the F1-F10 labels or blanks
+
+    int cursor_row() const { return cursor_row_; }
+    int cursor_column() const { return cursor_column_; }
+    int screen_width() const { return screen_.width; }
+    int screen_rows() const { return screen_.rows; }
+    int viewport_top() const { return viewport_top_; }
+    int viewport_bottom() const { return viewport_bottom_; }
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+    std::uint8_t text_attribute() const { return text_attribute_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    bool output_redirected() const { return output_redirected_; }
+    int redirect_column() const { return redirect_column_; }
+    bool used() const { return used_; }  // first_use has run
+    const Screen& screen() const { return screen_; }
+
+private:
+    void first_use();
+    void put_glyph(std::uint8_t b);
+    void write_redirected(std::uint8_t b);
+    void set_hardware_cursor(int row, int column, std::uint8_t start, std::uint8_t end);
+
+    Screen& screen_;
+    Display& display_;
+    ByteOutput& standard_output_;
+
+    int cursor_row_ = 1;
+    int cursor_column_ = 1;  // screen_width + 1 is the pending wrap
+    int viewport_top_ = 1;
+    int viewport_bottom_;
+    int foreground_ = 7;
+    int background_ = 0;
+    int border_colour_ = 0;
+    std::uint8_t text_attribute_ = 0x07;
+    bool cursor_visible_ = false;
+    std::uint8_t cursor_start_ = 7;  // cursor_shape
+    std::uint8_t cursor_end_ = 7;
+    std::uint8_t saved_start_ = 7;  // saved_cursor_shape
+    std::uint8_t saved_end_ = 7;
+    bool output_redirected_ = false;
+    int redirect_column_ = 1;
+    bool function_key_line_ = false;
+    bool used_ = false;
+    bool scroll_due_ = false;
+    bool hidden_shape_set_ = false;
+};
+
+}  // namespace briskelm

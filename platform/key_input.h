@@ -1,0 +1,32 @@
+// Keys as the PC keyboard delivers them: a character code and a scan code. An extended key has
+// character code 0 (or 0xE0); Ctrl-Break is the key 0/0.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace briskelm {
+
+struct PcKey {
+    std::uint8_t character = 0;
+    std::uint8_t scan = 0;
+    friend bool operator==(const PcKey&, const PcKey&) = default;
+};
+
+inline constexpr PcKey ctrl_break_key{0, 0};
+
+class KeyInput {
+public:
+    virtual ~KeyInput() = default;
+    // True when a key can be taken now without waiting. Redirected input always says true, so
+    // that the typed-ahead batch is only placed when it is full or a non-character arrives.
+    virtual bool key_waiting() = 0;
+    // Waits for the next key; no value when the input has ended (redirected input only).
+    virtual std::optional<PcKey> wait_key() = 0;
+    // Throws away every key typed so far (the key prompt does this before it waits).
+    virtual void discard_waiting() = 0;
+    // True when keys are bytes of a redirected standard input rather than a keyboard.
+    virtual bool redirected() const = 0;
+};
+
+}  // namespace briskelm
