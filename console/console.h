@@ -49,7 +49,11 @@ public:
     // Shows the screen now and flushes redirected output (before any input is read).
     void present();
 
-    // For the line editor.
+    // For the line editor. The echo of the line being edited always goes to the screen, even
+    // while standard output is redirected: echo_char shows any byte as its glyph at the cursor
+    // (wrapping and scrolling as write_char does), echo_new_line is new_line on the screen.
+    void echo_char(std::uint8_t b);
+    void echo_new_line();
     void step_left();  // one cell left without writing; column 1 goes to the last column above
     // Shows the hardware cursor at the logical cursor while the editor waits for a key: the
     // underline shape (cursor_shape) or the insert shape (start line 4).

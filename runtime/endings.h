@@ -58,6 +58,12 @@ struct BreakEnding {};
 // Thrown by end_program: the main sequence's last step.
 struct ProgramEnding {};
 
+// Thrown where a wait notices SIGTERM or SIGHUP: the run ends with open files closed and the
+// terminal put back, and then the process ends by that signal.
+struct SignalEnding {
+    int signal_number;
+};
+
 [[noreturn]] void raise_error(ErrorKey key);
 [[noreturn]] void end_on_break();
 [[noreturn]] void end_program();
