@@ -1,0 +1,62 @@
+#include "app/main_sequence.h"
+
+#include "app/drop_file.h"
+#include "app/title_block.h"
+#include "console/console.h"
+#include "console/line_input.h"
+#include "runtime/frame.h"
+#include "runtime/message_table.h"
+
+namespace briskelm {
+
+namespace {
+
+constexpr int light_grey = 7;
+constexpr int black = 0;
+constexpr int light_cyan = 11;
+constexpr int light_red = 12;
+constexpr int light_magenta = 13;
+constexpr int yellow = 14;
+
+// Where each service call of the sequence returns to in its code: the offsets that an error
+// report names. They rise in the order of the calls.
+namespace site {
+constexpr std::uint16_t title_block = 0x0012;
+constexpr std::uint16_t prompt_colour = 0x001E;
+constexpr std::uint16_t prompt = 0x002B;
+constexpr std::uint16_t input_colour = 0x0037;
+constexpr std::uint16_t name_input = 0x0052;
+constexpr std::uint16_t progress_colour = 0x005E;
+constexpr std::uint16_t blank_row = 0x006B;
+constexpr std::uint16_t progress = 0x0078;
+constexpr std::uint16_t drop_file = 0x0084;
+constexpr std::uint16_t done_colour = 0x0090;
+constexpr std::uint16_t done = 0x009D;
+constexpr std::uint16_t final_colour = 0x00A9;
+constexpr std::uint16_t end = 0x00AE;
+}  // namespace site
+
+}  // namespace
+
+void run_main_sequence(Frame& frame, MainSequenceServices& services, MainTexts& texts) {
+    Console& console = services.console;
+    LineInput input{console, services.keys, message_text};
+
+    frame.call(site::title_block, [&] { draw_title_block(console); });
+    frame.call(site::prompt_colour, [&] { console.set_colour(light_magenta, black); });
+    frame.call(site::prompt, [&] { console.write_text("What is your name? :"); });
+    frame.call(site::input_colour, [&] { console.set_colour(light_red, black); });
+    frame.call(site::name_input,
+               [&] { read_line_input(input, "", false, true, {&texts.user_name}); });
+    frame.call(site::progress_colour, [&] { console.set_colour(yellow, black); });
+    frame.call(site::blank_row, [&] { console.write_line(""); });
+    frame.call(site::progress, [&] { console.write_text("Making DOOR.SYS file..."); });
+    frame.call(site::drop_file, [&] { write_drop_file(services.files, services.clock, texts); });
+    frame.call(site::done_colour, [&] { console.set_colour(light_cyan, black); });
+    frame.call(site::done, [&] { console.write_line(" Done..."); });
+    frame.call(site::final_colour, [&] { console.set_colour(light_grey, black); });
+    frame.call(site::end, [] { end_program(); });
+    end_program();  // not reached: the call above ends the run
+}
+
+}  // namespace briskelm

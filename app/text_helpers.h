@@ -1,0 +1,20 @@
+// The text operations that the drop file is built with.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/text.h"
+
+namespace briskelm {
+
+// Today as ten characters, mm-dd-yyyy.
+Text date_text(const Clock& clock);
+Text date_text(const Date& date);
+
+// At most length characters from the 1-based position start; empty past the end. Error 5
+// for a start below 1 or a negative length.
+Text mid_text(const Text& text, int start, int length);
+
+// a to z made A to Z; every other byte, code page 437 letters included, as it is.
+Text upper_case(const Text& text);
+
+}  // namespace briskelm
