@@ -17,7 +17,7 @@ namespace briskelm {
 using Arg = std::optional<int>;  // an optional 16-bit argument of a Console operation
 
 class Console {
-public:
+  public:
     // The screen's size is fixed by the Screen given (80 or 40 columns; 25, 43 or 50 rows).
     Console(Screen& screen, Display& display, ByteOutput& standard_output);
 
@@ -70,6 +70,7 @@ public:
     int viewport_bottom() const { return viewport_bottom_; }
     int foreground() const { return foreground_; }
     int background() const { return background_; }
+    int border_colour() const { return border_colour_; }  // kept only: no border to colour here
     std::uint8_t text_attribute() const { return text_attribute_; }
     bool cursor_visible() const { return cursor_visible_; }
     bool output_redirected() const { return output_redirected_; }
@@ -77,10 +78,27 @@ public:
     bool used() const { return used_; }  // first_use has run
     const Screen& screen() const { return screen_; }
 
-private:
+  private:
+    struct Position {
+        int row;
+        int column;
+    };
+
     void first_use();
     void put_glyph(std::uint8_t b);
+    bool write_control(std::uint8_t b);
     void write_redirected(std::uint8_t b);
+    void advance_redirect_column(std::uint8_t b);
+    void move_right();
+    void move_left();
+    void draw_reserved_row();
+    void scroll_rows(int top, int bottom, std::uint8_t attribute);
+    void blank_rows(int top, int bottom, std::uint8_t attribute);
+    void teletype_byte(Position& at, std::uint8_t b);
+    void teletype_line_feed(Position& at);
+    void follow_system_text_redirected(const Text& t);
+    // The hardware cursor at the logical cursor, as place_cursor leaves it.
+    void show_logical_cursor();
     void set_hardware_cursor(int row, int column, std::uint8_t start, std::uint8_t end);
 
     Screen& screen_;
@@ -101,11 +119,16 @@ private:
     std::uint8_t saved_start_ = 7;  // saved_cursor_shape
     std::uint8_t saved_end_ = 7;
     bool output_redirected_ = false;
-    int redirect_column_ = 1;
+    int redirect_column_ = 1;  // not 8 bits: a long redirected line must not wrap the count
     bool function_key_line_ = false;
     bool used_ = false;
     bool scroll_due_ = false;
+    // The hidden shape is what the hardware cursor was last given: while the cursor is not
+    // shown, written text then leaves the hardware cursor where it is.
     bool hidden_shape_set_ = false;
+    // Where the operating system's own output stopped, while it was the last thing the
+    // Console did. It may be the reserved row, which the logical cursor never follows it to.
+    std::optional<Position> teletype_;
 };
 
 }  // namespace briskelm
