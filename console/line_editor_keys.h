@@ -1,0 +1,47 @@
+// The line editor's key tables: what each key of the PC keyboard, or each byte of a redirected
+// standard input, means while a line is edited.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/key_input.h"
+
+namespace briskelm {
+
+enum class EditAction {
+    none,                 // consumed without effect (the batch is not placed either)
+    type_character,       // goes into the typed-ahead batch
+    bell,                 // a key without function that sounds the bell
+    accept_line,          // Enter
+    cursor_left,          // Left arrow
+    cursor_right,         // Right arrow; at the end of the line it types a blank
+    cursor_home,          // Home
+    cursor_end,           // End
+    word_left,            // Ctrl-Left
+    word_right,           // Ctrl-Right
+    erase_to_end,         // Ctrl-End
+    erase_line,           // Esc
+    clear_insert_mode,    // Ctrl-J: nothing but what every key of its group does
+    break_line,           // Ctrl-C, Ctrl-Break
+    delete_left,          // Backspace
+    delete_under,         // Del
+    tab,                  // blanks up to the next stop of 8 from the line's start
+    toggle_insert_mode,   // Ins
+    toggle_function_keys  // Ctrl-T
+};
+
+struct KeyMeaning {
+    EditAction action = EditAction::none;
+    std::uint8_t character = 0;  // the byte typed, for type_character
+};
+
+// What a key means to the editor. From the keyboard, character code 0 marks an extended key
+// named by its scan code (0/0 is Ctrl-Break); redirected input is bytes, and there 0xFD is an
+// ordinary character and 0x00 types 0xFE.
+KeyMeaning classify_key(PcKey key, bool redirected_input);
+
+// The editing keys that leave insert mode before they act (Enter, the cursor keys, the erasing
+// keys, Ctrl-J and break); the others keep it.
+bool clears_insert_mode(EditAction action);
+
+}  // namespace briskelm
