@@ -1,5 +1,6 @@
 // Keys as the PC keyboard delivers them: a character code and a scan code. An extended key has
-// character code 0 (or 0xE0); Ctrl-Break is the key 0/0.
+// character code 0 and its scan code (0xE0 is the character alpha, never an extended key);
+// Ctrl-Break is the key 0/0.
 #pragma once
 
 #include <cstdint>

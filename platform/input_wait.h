@@ -1,0 +1,30 @@
+// Waiting for input on a descriptor without missing a signal: the flags that the signal
+// handlers set are looked at before every wait, and a signal that comes during the wait ends
+// it. Shared by the two key inputs.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace briskelm {
+
+enum class InputWait {
+    readable,         // input, end of input or an error is there for read(2) to report
+    timed_out,        // the deadline passed first
+    break_requested,  // SIGINT came from outside: Ctrl-Break
+};
+
+// Acts on the signal flags: SIGTERM or SIGHUP throws SignalEnding (the flag stays set, so any
+// later wait ends the same way); a repaint request is cleared and repaint called; SIGINT is
+// cleared and reported as true (Ctrl-Break).
+bool take_signal_flags(const std::function<void()>& repaint);
+
+// Waits until fd is readable or the deadline passes (no deadline: as long as it takes),
+// acting on the flags before the wait and whenever a signal interrupts it. The signals that
+// set flags are held back between the look at the flags and the start of the wait, so that
+// one arriving in between still wakes it.
+InputWait wait_for_input(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
+                         const std::function<void()>& repaint);
+
+}  // namespace briskelm
