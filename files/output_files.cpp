@@ -1,0 +1,220 @@
+#include "files/output_files.h"
+
+#include <new>
+
+#include "files/file_name.h"
+
+namespace briskelm {
+namespace {
+
+constexpr std::size_t default_capacity = 512;
+constexpr int last_file_number = 255;
+constexpr int longest_record = 32767;  // record lengths are 16-bit signed numbers
+constexpr Byte end_of_file_mark = 0x1A;
+constexpr Byte carriage_return = 0x0D;
+constexpr Byte line_feed = 0x0A;
+
+bool valid_file_number(int n) {
+    return n >= 1 && n <= last_file_number;
+}
+
+// The run-time error for a file-system call that failed on a disk file.
+ErrorKey error_for(FileStatus status) {
+    switch (status) {
+        case FileStatus::not_found:
+            return error::file_not_found;
+        case FileStatus::path_not_found:
+            return error::path_not_found;
+        case FileStatus::access_denied:
+            return error::path_file_access_error;
+        case FileStatus::sharing_conflict:
+        case FileStatus::write_protected:
+            return error::permission_denied;
+        case FileStatus::no_handle:
+            return error::too_many_files;
+        case FileStatus::no_room:
+            // A full disk reads as "Disk full" at any stage: on this system there is no fixed
+            // directory whose lack of entries could be told apart from a lack of space.
+            return error::disk_full;
+        case FileStatus::not_ready:
+            return error::disk_not_ready;
+        case FileStatus::wrong_media:
+            return error::disk_media_error;
+        case FileStatus::unavailable:
+            return error::device_unavailable;
+        case FileStatus::ok:
+        case FileStatus::device_error:
+            break;
+    }
+    return error::device_io_error;
+}
+
+void raise_for(FileStatus status) {
+    if (status != FileStatus::ok) raise_error(error_for(status));
+}
+
+}  // namespace
+
+OutputFiles::OutputFiles(FileSystem& file_system) : file_system_(file_system) {}
+
+OutputFiles::~OutputFiles() {
+    for (auto& [number, file] : files_) file_system_.close(file.handle);
+}
+
+void OutputFiles::open_for_output(const Text& name, int file_number, int record_length) {
+    selected_ = nullptr;
+    if (name.empty()) raise_error(error::bad_file_name_or_number);
+    const bool device_name = is_device_name(name);
+    NormalisedName normalised;
+    if (!device_name) normalised = normalise_file_name(name, file_system_);
+    if (!valid_file_number(file_number)) raise_error(error::bad_file_name_or_number);
+    if (is_open(file_number)) raise_error(error::file_already_open);
+    std::size_t capacity = default_capacity;
+    if (record_length != -1) {
+        if (record_length <= 0 || record_length > longest_record) {
+            raise_error(error::illegal_function_call);
+        }
+        capacity = static_cast<std::size_t>(record_length);
+    }
+    if (device_name) raise_error(error::device_unavailable);
+    if (disk_file_open_as(normalised.full_path)) raise_error(error::file_already_open);
+
+    const FileHandle handle = open_handle(normalised.drive, normalised.system_path);
+    OutputFile* file = nullptr;
+    try {
+        file = &files_.try_emplace(file_number).first->second;
+        file->full_path = normalised.full_path;
+    } catch (const std::bad_alloc&) {
+        files_.erase(file_number);
+        file_system_.close(handle);
+        raise_error(error::out_of_memory);
+    }
+    file->file_number = file_number;
+    file->handle = handle;
+    const DeviceInfo info = file_system_.device_info(handle);
+    if (info.is_device) {
+        // Raw mode, which keeps DOS from cooking the bytes, has no counterpart here: a POSIX
+        // handle passes bytes unchanged.
+        file->is_device = true;
+        file->console_output = info.console_output;
+        file->capacity = 1;
+    } else {
+        file->truncate_pending = true;
+        file->capacity = capacity;
+    }
+}
+
+bool OutputFiles::disk_file_open_as(const Text& full_path) const {
+    for (const auto& [number, file] : files_) {
+        if (!file.is_device && file.full_path == full_path) return true;
+    }
+    return false;
+}
+
+// Opens an existing file without touching its content; a missing one is created, closed and
+// opened again the same way.
+FileHandle OutputFiles::open_handle(char drive, const Text& system_path) {
+    const OpenResult existing = file_system_.open_existing(drive, system_path);
+    if (existing.status == FileStatus::ok) return existing.handle;
+    if (existing.status != FileStatus::not_found) raise_for(existing.status);
+
+    const OpenResult created = file_system_.create(drive, system_path);
+    raise_for(created.status);
+    raise_for(file_system_.close(created.handle));
+    const OpenResult again = file_system_.open_existing(drive, system_path);
+    raise_for(again.status);
+    return again.handle;
+}
+
+void OutputFiles::write_line(int file_number, const Text& text) {
+    auto found = valid_file_number(file_number) ? files_.find(file_number) : files_.end();
+    if (found == files_.end()) raise_error(error::bad_file_name_or_number);
+    OutputFile& file = found->second;
+
+    // The file stays selected only for this line, however the line ends.
+    struct Deselect {
+        OutputFile*& selected;
+        ~Deselect() { selected = nullptr; }
+    } deselect{selected_};
+    selected_ = &file;
+    for (char c : text) put_byte(file, static_cast<Byte>(c));
+    put_byte(file, carriage_return);
+    put_byte(file, line_feed);
+    selected_ = nullptr;
+    // A device gets every line when it is written; a disk file waits for a full buffer.
+    if (file.is_device) flush_buffer(file, false);
+}
+
+void OutputFiles::put_byte(OutputFile& file, Byte b) {
+    if (file.is_device && b == end_of_file_mark) return;
+    if (file.buffer.size() == file.capacity) flush_buffer(file, false);
+    file.buffer.push_back(static_cast<char>(b));
+}
+
+void OutputFiles::flush_buffer(OutputFile& file, bool closing) {
+    if (file.truncate_pending) {
+        file.truncate_pending = false;
+        const FileStatus cut = file_system_.truncate(file.handle);
+        if (cut != FileStatus::ok) write_failed(file, cut, closing);
+    }
+    if (file.buffer.empty()) return;
+    const std::size_t asked = file.buffer.size();
+    const WriteResult result = file_system_.write(file.handle, file.buffer);
+    // The bytes are gone from the buffer whether the system took them or not.
+    file.buffer.clear();
+    if (result.status != FileStatus::ok) write_failed(file, result.status, closing);
+    // A terminal may swallow one byte of what it is given.
+    const std::size_t least = file.console_output ? asked - 1 : asked;
+    if (result.written < least) {
+        close_and_raise(file, file.is_device ? error::device_io_error : error::disk_full);
+    }
+}
+
+void OutputFiles::write_failed(OutputFile& file, FileStatus status, bool closing) {
+    const ErrorKey key = file.is_device ? error::device_io_error : error_for(status);
+    if (closing) close_and_raise(file, key);
+    raise_error(key);
+}
+
+void OutputFiles::close_and_raise(OutputFile& file, ErrorKey key) {
+    file_system_.close(file.handle);
+    remove(file);
+    raise_error(key);
+}
+
+void OutputFiles::close_file(const std::vector<int>& numbers) {
+    selected_ = nullptr;
+    if (numbers.empty()) {
+        while (!files_.empty()) close_one(files_.begin()->second);
+        return;
+    }
+    for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
+        auto found = files_.find(*number);
+        if (found != files_.end()) close_one(found->second);
+    }
+}
+
+void OutputFiles::close_one(OutputFile& file) {
+    if (!file.is_device) {
+        // A cut still pending happens here, so a file closed with nothing written is empty.
+        flush_buffer(file, true);
+        // Closed before the error like every other failure of closing, so that the ending's
+        // own close_file finds the number free and does not fail on it again.
+        if (file_system_.seek_to_end(file.handle) != FileStatus::ok) {
+            close_and_raise(file, error::bad_record_number);
+        }
+    }
+    const FileStatus closed = file_system_.close(file.handle);
+    const bool device = file.is_device;
+    remove(file);
+    if (closed != FileStatus::ok) {
+        raise_error(device ? error::device_io_error : error_for(closed));
+    }
+}
+
+void OutputFiles::remove(OutputFile& file) {
+    if (selected_ == &file) selected_ = nullptr;
+    files_.erase(file.file_number);
+}
+
+}  // namespace briskelm
