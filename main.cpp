@@ -1,2 +1,83 @@
 // BRISKELM: makes a DOOR.SYS drop file so that a door program can be started locally.
-int main() { return 0; }
+// main() only wires the run's objects to the POSIX platform; start_program runs it.
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+#include <memory>
+
+#include "app/main_sequence.h"
+#include "console/console.h"
+#include "files/output_files.h"
+#include "platform/posix_clock.h"
+#include "platform/posix_file_system.h"
+#include "platform/redirected_key_input.h"
+#include "platform/screen.h"
+#include "platform/stdout_stream.h"
+#include "platform/terminal.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_environment.h"
+#include "platform/terminal_signals.h"
+#include "platform/tty_key_input.h"
+#include "runtime/start_program.h"
+
+namespace {
+
+using namespace briskelm;
+
+// The PC screen that the run emulates: 80 columns, or 40 where the terminal is too narrow for
+// 80 but takes 40; always 25 rows (a shorter terminal shows the rows around the cursor).
+Screen make_screen(const Terminal& terminal) {
+    const auto size = terminal.size();
+    const int columns = size && size->columns < 80 && size->columns >= 40 ? 40 : 80;
+    return Screen(25, columns);
+}
+
+// The key prompt's pause: long enough that keys typed at the moment of the error do not
+// answer it, short enough not to be felt as a hang.
+void key_prompt_pause() {
+    const timespec half_a_second{0, 500'000'000};
+    nanosleep(&half_a_second, nullptr);
+}
+
+std::unique_ptr<KeyInput> make_key_input(bool input_redirected, const Terminal& terminal,
+                                         const TerminalEnvironment& environment,
+                                         TerminalDisplay& display) {
+    auto repaint = [&display] { display.repaint(); };
+    if (input_redirected) return std::make_unique<RedirectedKeyInput>(STDIN_FILENO, repaint);
+    const RenderOptions options = render_options_for(environment);
+    const InputCodeset codeset = options.glyphs == RenderOptions::Glyphs::cp437_bytes
+                                     ? InputCodeset::cp437
+                                     : InputCodeset::utf8;
+    return std::make_unique<TtyKeyInput>(terminal.input_fd(), codeset, repaint);
+}
+
+}  // namespace
+
+int main() {
+    const bool input_redirected = isatty(STDIN_FILENO) == 0;
+    const bool output_redirected = isatty(STDOUT_FILENO) == 0;
+    // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    Terminal terminal;  // raw mode, signal handlers; put back on every ending
+    const TerminalEnvironment environment = read_terminal_environment();
+    TerminalDisplay display(terminal, render_options_for(environment));
+    StdoutStream standard_output;
+    Screen screen = make_screen(terminal);
+    Console console(screen, display, standard_output);
+    const auto keys = make_key_input(input_redirected, terminal, environment, display);
+    PosixFileSystem file_system;
+    OutputFiles files(file_system);
+    PosixClock clock;
+    MainTexts texts;
+    MainSequenceServices app{console, *keys, files, clock};
+
+    RunServices services{console,           files, *keys, input_redirected,
+                         output_redirected, 1,     1,     key_prompt_pause,
+                         [&terminal] { terminal.put_back(); }};
+    const RunResult result = start_program(
+        services, [&](Frame& frame) { run_main_sequence(frame, app, texts); });
+    if (result.signal_number != 0) die_by_signal(result.signal_number);
+    return result.exit_code;
+}
