@@ -10,5 +10,8 @@ namespace briskelm::signal_flags {
 extern volatile std::sig_atomic_t interrupt_requested;
 // SIGWINCH or SIGCONT: the terminal must be taken again (after SIGCONT) and repainted.
 extern volatile std::sig_atomic_t repaint_requested;
+// SIGTERM or SIGHUP (the number; 0 when none came): the terminal has been put back already, the
+// run must end with its files closed, and then the process ends by this signal.
+extern volatile std::sig_atomic_t termination_signal;
 
 }  // namespace briskelm::signal_flags

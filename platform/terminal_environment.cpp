@@ -1,0 +1,57 @@
+#include "platform/terminal_environment.h"
+
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
+namespace briskelm {
+namespace {
+
+std::string getenv_or_empty(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Upper case without '-' and '_', so that "ibm-437", "IBM437" and "CP437" compare plainly.
+std::string plain_name(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c != '-' && c != '_') out += static_cast<char>(std::toupper(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+TerminalEnvironment read_terminal_environment() {
+    TerminalEnvironment environment{getenv_or_empty("TERM"), getenv_or_empty("COLORTERM"), {}};
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    if (std::setlocale(LC_CTYPE, "") != nullptr) environment.codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return environment;
+}
+
+RenderOptions render_options_for(const TerminalEnvironment& environment) {
+    RenderOptions options;
+    const std::string colorterm = plain_name(environment.colorterm);
+    if (colorterm == "TRUECOLOR" || colorterm == "24BIT") {
+        options.colours = RenderOptions::Colours::truecolor;
+    }
+    // Only a code page 437 terminal takes the bytes as they are. Anything else gets UTF-8,
+    // including ANSI_X3.4-1968 (LANG=C or no locale at all): that says nothing about the
+    // terminal, almost every terminal in use today speaks UTF-8, and ASCII alone could not show
+    // the rule lines and the other glyphs above 0x7F.
+    const std::string codeset = plain_name(environment.codeset);
+    if (codeset == "IBM437" || codeset == "CP437") {
+        options.glyphs = RenderOptions::Glyphs::cp437_bytes;
+    }
+    if (environment.term == "linux" || environment.term.starts_with("linux-")) {
+        options.cursor_shapes = RenderOptions::CursorShapes::linux_console;
+    }
+    return options;
+}
+
+}  // namespace briskelm

@@ -1,0 +1,60 @@
+// The restore point: what a signal handler needs to put the terminal back. It is the one piece
+// of terminal state kept outside the Terminal object, because handlers must reach it. Every
+// function here is safe in a signal handler (write(2), tcsetattr, tcgetpgrp only). Outside a
+// handler, call them with the handled signals held off (SignalsHeld), so that a handler never
+// sees the state half changed and never writes into the middle of a frame.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+namespace briskelm::terminal_restore {
+
+// Holds off, for its lifetime, the signals whose handlers touch the terminal (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH); they are delivered when it ends.
+class SignalsHeld {
+  public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+// The signals that SignalsHeld holds off; also the mask of every handler, so that no two of
+// them run at once.
+sigset_t terminal_signals();
+
+// Why the terminal is being let go.
+enum class Release {
+    stop,    // SIGTSTP: taken again on SIGCONT
+    ending,  // the run ends (put back, a termination signal, a crash): never taken again
+};
+
+// Holds the terminal from now on: raw mode given by raw (applied by the caller) is put back to
+// saved on release; either may be null when the keyboard is not a terminal. output_fd < 0: no
+// screen.
+void arm(int input_fd, const termios* saved, const termios* raw, int output_fd);
+// Forgets the terminal once it has been released for good.
+void disarm();
+// Adds the bytes that put the user's cursor shape back to the restore string.
+void set_cursor_shape_reset(std::string_view bytes);
+// The restore string as it stands (for tests and the curious).
+std::string_view restore_bytes();
+
+// Puts the terminal back when it is held: the restore string, then the saved termios. Does
+// nothing when it is not held, so any number of calls put it back once.
+void restore(Release why);
+// Raw mode again after a stop, unless the process now runs in the background (then it waits for
+// the SIGCONT of the next `fg`). True when the terminal is held afterwards.
+bool retake();
+// True while the terminal is held (taken and not released).
+bool held();
+// Writes to the screen while the terminal is held; false otherwise, or when the write failed.
+bool write_while_held(std::string_view bytes);
+
+}  // namespace briskelm::terminal_restore
