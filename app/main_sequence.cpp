@@ -4,6 +4,7 @@
 #include "app/title_block.h"
 #include "console/console.h"
 #include "console/line_input.h"
+#include "console/pc_colours.h"
 #include "runtime/frame.h"
 #include "runtime/message_table.h"
 
@@ -11,12 +12,7 @@ namespace briskelm {
 
 namespace {
 
-constexpr int light_grey = 7;
-constexpr int black = 0;
-constexpr int light_cyan = 11;
-constexpr int light_red = 12;
-constexpr int light_magenta = 13;
-constexpr int yellow = 14;
+using namespace pc_colour;
 
 // Where each service call of the sequence returns to in its code: the offsets that an error
 // report names. They rise in the order of the calls.

@@ -20,7 +20,6 @@ struct MainSequenceServices {
 
 // Draws the title block, asks for the caller's name, writes DOOR.SYS and ends the program.
 // It does not return: its last step is end_program.
-[[noreturn]] void run_main_sequence(Frame& frame, MainSequenceServices& services,
-                                    MainTexts& texts);
+[[noreturn]] void run_main_sequence(Frame& frame, MainSequenceServices& services, MainTexts& texts);
 
 }  // namespace briskelm

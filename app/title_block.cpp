@@ -1,21 +1,19 @@
 #include "app/title_block.h"
 
 #include "console/console.h"
+#include "console/pc_colours.h"
 #include "console/text_builders.h"
 
 namespace briskelm {
 
 namespace {
 
-constexpr int light_grey = 7;
-constexpr int black = 0;
-constexpr int cyan = 3;
-constexpr int red = 4;
-constexpr int dark_grey = 8;
-constexpr int light_cyan = 11;
+using namespace pc_colour;
 
 // A horizontal box-drawing line (code page 437 byte C4h) across the 80-column row.
-Text rule_line() { return repeat_char(80, Text(1, '\xC4')); }
+Text rule_line() {
+    return repeat_char(80, Text(1, '\xC4'));
+}
 
 }  // namespace
 

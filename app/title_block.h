@@ -16,8 +16,8 @@ inline constexpr std::string_view first_notice =
 // The author's credit, written piece by piece in alternating colours; a blank travels with the
 // letter after it.
 inline constexpr std::array<std::string_view, 19> credit_pieces = {
-    "M", "a", "d", "e", " b", "y", " T", "o", "v", "a",
-    " L", "i", "n", "d", "q", "v", "i", "s", "t"};
+    "M",  "a", "d", "e", " b", "y", " T", "o", "v", "a",
+    " L", "i", "n", "d", "q",  "v", "i",  "s", "t"};
 inline constexpr std::string_view second_notice =
     "                              All rights reserved.";  // 30 blanks + 20
 }  // namespace title
