@@ -64,23 +64,23 @@ void append_number(std::string& out, int n) {
     out += std::to_string(n);
 }
 
-void append_colour(std::string& out, RenderOptions::Colours colours, int pc_colour,
-                   bool foreground) {
+// The SGR parameter that sets one colour.
+std::string colour_parameter(RenderOptions::Colours colours, int pc_colour, bool foreground) {
     if (colours == RenderOptions::Colours::truecolor) {
         const Rgb& c = vga_colours[static_cast<std::size_t>(pc_colour)];
-        out += foreground ? "38;2;" : "48;2;";
-        append_number(out, c.red);
-        out += ';';
-        append_number(out, c.green);
-        out += ';';
-        append_number(out, c.blue);
-        return;
+        return (foreground ? "38;2;" : "48;2;") + std::to_string(c.red) + ';' +
+               std::to_string(c.green) + ';' + std::to_string(c.blue);
     }
     const int index = ansi_index[static_cast<std::size_t>(pc_colour & 7)];
     // Bright foregrounds are the aixterm 90-97 colours, never bold: a terminal that sees bold
     // keeps the dark colour and thickens the glyph.
     const int base = !foreground ? 40 : (pc_colour >= 8 ? 90 : 30);
-    append_number(out, base + index);
+    return std::to_string(base + index);
+}
+
+void add_parameter(std::string& parameters, const std::string& p) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += p;
 }
 
 }  // namespace
@@ -88,6 +88,7 @@ void append_colour(std::string& out, RenderOptions::Colours colours, int pc_colo
 Renderer::Renderer(RenderOptions options) : options_(options) {}
 
 void Renderer::set_terminal_size(TerminalSize size) {
+    if (size.rows < 1 || size.columns < 1) return;  // says nothing: keep what is known
     if (size_known_ && size == size_) return;
     size_ = size;
     size_known_ = true;
@@ -174,31 +175,28 @@ void Renderer::move_to(int row, int column, std::string& out) {
 
 void Renderer::set_attribute(std::uint8_t attribute, std::string& out) {
     if (attribute_ == attribute) return;
-    std::string params;
-    auto add = [&params](auto&& append) {
-        if (!params.empty()) params += ';';
-        append();
-    };
     const int fg = foreground_of(attribute);
     const int bg = background_of(attribute);
+    std::string parameters;
     if (!attribute_) {
-        params = "0";  // from an unknown state: everything, blink off unless set below
-        add([&] { append_colour(params, options_.colours, fg, true); });
-        add([&] { append_colour(params, options_.colours, bg, false); });
-        if (blinks(attribute)) add([&] { params += '5'; });
+        // From an unknown state: everything, after a reset that also ends any blink.
+        parameters = "0";
+        add_parameter(parameters, colour_parameter(options_.colours, fg, true));
+        add_parameter(parameters, colour_parameter(options_.colours, bg, false));
+        if (blinks(attribute)) add_parameter(parameters, "5");
     } else {
         if (foreground_of(*attribute_) != fg) {
-            add([&] { append_colour(params, options_.colours, fg, true); });
+            add_parameter(parameters, colour_parameter(options_.colours, fg, true));
         }
         if (background_of(*attribute_) != bg) {
-            add([&] { append_colour(params, options_.colours, bg, false); });
+            add_parameter(parameters, colour_parameter(options_.colours, bg, false));
         }
         if (blinks(*attribute_) != blinks(attribute)) {
-            add([&] { params += blinks(attribute) ? "5" : "25"; });
+            add_parameter(parameters, blinks(attribute) ? "5" : "25");
         }
     }
     out += "\x1b[";
-    out += params;
+    out += parameters;
     out += 'm';
     attribute_ = attribute;
 }

@@ -11,7 +11,7 @@
 namespace briskelm {
 
 class StdoutStream : public ByteOutput {
-  public:
+public:
     explicit StdoutStream(int fd = 1, std::size_t buffer_size = 4096);
     ~StdoutStream() override;  // flushes what is left
     StdoutStream(const StdoutStream&) = delete;
@@ -22,7 +22,7 @@ class StdoutStream : public ByteOutput {
     // those bytes are lost and the run goes on. SIGPIPE must be ignored (SignalGuard does it).
     void flush() override;
 
-  private:
+private:
     int fd_;
     std::size_t buffer_size_;
     std::string buffer_;

@@ -27,7 +27,7 @@ struct TerminalEnds {
 TerminalEnds choose_terminal_ends();
 
 class Terminal {
-  public:
+public:
     enum class Signals { handled, left_alone };
 
     // Takes the terminal chosen from the standard descriptors, with the signal handlers.
@@ -59,7 +59,7 @@ class Terminal {
     // The cursor stays where the last frame put it. Idempotent.
     void put_back();
 
-  private:
+private:
     TerminalEnds ends_;
     bool raw_mode_ = false;
     std::unique_ptr<SignalGuard> signals_;

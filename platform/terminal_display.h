@@ -11,7 +11,7 @@
 namespace briskelm {
 
 class TerminalDisplay : public Display {
-  public:
+public:
     TerminalDisplay(Terminal& terminal, RenderOptions options);
 
     // One write of the changes; first, after SIGWINCH or SIGCONT, the size asked again and
@@ -25,7 +25,7 @@ class TerminalDisplay : public Display {
     // repaint() when a signal asked for it; true when it did.
     bool repaint_if_requested();
 
-  private:
+private:
     void take_size();
     void draw(const Screen& screen);
 

@@ -15,13 +15,13 @@ namespace briskelm::terminal_restore {
 // Holds off, for its lifetime, the signals whose handlers touch the terminal (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH); they are delivered when it ends.
 class SignalsHeld {
-  public:
+public:
     SignalsHeld();
     ~SignalsHeld();
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 
-  private:
+private:
     sigset_t previous_;
 };
 

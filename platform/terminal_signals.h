@@ -18,7 +18,7 @@
 namespace briskelm {
 
 class SignalGuard {
-  public:
+public:
     SignalGuard();  // saves the dispositions and installs the handlers; one guard at a time
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
@@ -28,7 +28,7 @@ class SignalGuard {
     // ignored: the last flush of redirected output must not kill the process. Idempotent.
     void put_back();
 
-  private:
+private:
     bool installed_ = false;
 };
 
