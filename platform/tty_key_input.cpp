@@ -55,6 +55,8 @@ std::optional<PcKey> TtyKeyInput::wait_key() {
 }
 
 void TtyKeyInput::discard_waiting() {
+    // A SIGINT from outside is a Ctrl-Break key typed ahead: it goes with the others.
+    signal_flags::interrupt_requested = 0;
     decoder_.drop_keys();
     for (;;) {
         while (!hung_up_ && byte_ready()) read_ready();

@@ -2,7 +2,7 @@
 // whole row at once and a failure shows the very column that differs:
 //   text   the glyphs, as UTF-8
 //   fg     the foreground as a hex digit of its ANSI index ('.' on a blank, whose foreground
-//          cannot be seen; 'd' the terminal's default; 'r' RGB; '?' an index above 15)
+//          cannot be seen; '-' the terminal's default; 'r' RGB; '?' an index above 15)
 //   bg     the background, marked the same way ('.' is not used)
 //   attrs  '0' + 1 for bold + 2 for blink + 4 for reverse
 #pragma once
@@ -25,7 +25,7 @@ struct RowPicture {
 inline char colour_mark(const Colour& colour) {
     switch (colour.kind) {
         case Colour::Kind::terminal_default:
-            return 'd';
+            return '-';
         case Colour::Kind::rgb:
             return 'r';
         case Colour::Kind::indexed:

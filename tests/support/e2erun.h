@@ -1,0 +1,131 @@
+// Helpers of the end-to-end tests of whole runs in a pseudo-terminal: the program's own texts,
+// screen rows as the cells to expect, and the steps every run passes (the question reached, the
+// key prompt's pause let pass).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "e2e/briskelm_binary.h"
+#include "e2e/child_process.h"
+#include "e2e/pty_session.h"
+#include "e2e/terminal_cell.h"
+
+namespace briskelm::e2e {
+
+inline constexpr std::string_view question = "What is your name? :";
+inline constexpr std::string_view progress = "Making DOOR.SYS file...";
+inline constexpr std::string_view done = " Done...";
+inline constexpr std::string_view key_prompt = "Hit any key to return to system";
+inline constexpr std::string_view break_text = "*Break*";
+
+inline constexpr int question_row = 8;
+inline constexpr int name_column = 21;  // the name is typed behind the question
+
+// PC colour numbers of the run's texts.
+namespace pc {
+inline constexpr int black = 0;
+inline constexpr int light_grey = 7;
+inline constexpr int light_cyan = 11;
+inline constexpr int light_red = 12;
+inline constexpr int light_magenta = 13;
+inline constexpr int yellow = 14;
+}  // namespace pc
+
+// The key prompt pauses for half a second before it reads its key, and keys typed before then
+// do not count; a key meant to answer it is sent once this much has passed since the prompt
+// showed.
+inline constexpr Duration past_the_pause = 800ms;
+
+// One screen row as it must look, built from blank cells in light grey on black (as clearing
+// the screen leaves them).
+class ExpectedRow {
+public:
+    ExpectedRow() { cells_.fill(pc_cell(" ", pc::light_grey, pc::black)); }
+
+    // ASCII text from column on, one cell per byte, in a PC foreground colour on black.
+    ExpectedRow& text(int column, std::string_view ascii, int pc_fg) {
+        for (std::size_t i = 0; i < ascii.size(); ++i) {
+            glyph(column + static_cast<int>(i), std::string(1, ascii[i]), pc_fg);
+        }
+        return *this;
+    }
+    // One cell holding a glyph given as UTF-8.
+    ExpectedRow& glyph(int column, std::string utf8, int pc_fg) {
+        cells_.at(static_cast<std::size_t>(column - 1)) =
+            pc_cell(std::move(utf8), pc_fg, pc::black);
+        return *this;
+    }
+    const TerminalCell& at(int column) const {
+        return cells_.at(static_cast<std::size_t>(column - 1));
+    }
+
+private:
+    std::array<TerminalCell, 80> cells_;
+};
+
+// A row's glyphs without its trailing blanks.
+template <class Session>
+std::string trimmed_row(const Session& s, int row) {
+    std::string text = s.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Row `row` of the session against expected, cell by cell. The foreground of a blank cannot be
+// seen and is not compared.
+template <class Session>
+::testing::AssertionResult row_is(const Session& s, int row, const ExpectedRow& expected) {
+    auto failure = ::testing::AssertionFailure();
+    int differences = 0;
+    for (int column = 1; column <= 80; ++column) {
+        TerminalCell got = s.cell(row, column);
+        const TerminalCell& want = expected.at(column);
+        if (got.text == " " && want.text == " ") got.fg = want.fg;
+        if (got == want) continue;
+        if (++differences <= 4)
+            failure << "\n  column " << column << ": " << got << ", want " << want;
+    }
+    if (differences == 0) return ::testing::AssertionSuccess();
+    return failure << "\n  " << differences << " cells differ on row " << row << ": \""
+                   << trimmed_row(s, row) << "\"";
+}
+
+// Waits until the program asks for the name: the question on row 8 and the cursor shown
+// behind it, where the name will be typed.
+inline ::testing::AssertionResult wait_for_question(PtySession& s) {
+    return s.wait_for(
+        [&] {
+            return trimmed_row(s, question_row) == question &&
+                   s.cursor() == Position{question_row, name_column} && s.cursor_visible();
+        },
+        5s);
+}
+
+// Waits until row `row` reads text (trailing blanks aside).
+inline ::testing::AssertionResult wait_for_row(PtySession& s, int row, std::string_view text) {
+    return s.wait_for([&] { return trimmed_row(s, row) == text; }, 5s);
+}
+
+// Lets the key prompt's pause pass, and fails if the program ends meanwhile without a key.
+inline ::testing::AssertionResult let_the_pause_pass(PtySession& s) {
+    if (const auto status = s.exit_status(past_the_pause)) {
+        return ::testing::AssertionFailure() << "the run ended without a key: " << *status;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A shell script run in directory, in which "$0" is BRISKELM: for what a terminal holds
+// before and after the program.
+inline Command briskelm_in_script(const std::filesystem::path& directory,
+                                  const std::string& script) {
+    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+}
+
+}  // namespace briskelm::e2e
