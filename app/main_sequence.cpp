@@ -46,7 +46,11 @@ void run_main_sequence(Frame& frame, MainSequenceServices& services, MainTexts& 
                [&] { read_line_input(input, "", false, true, {&texts.user_name}); });
     frame.call(site::progress_colour, [&] { console.set_colour(yellow, black); });
     frame.call(site::blank_row, [&] { console.write_line(""); });
-    frame.call(site::progress, [&] { console.write_text("Making DOOR.SYS file..."); });
+    frame.call(site::progress, [&] {
+        console.write_text("Making DOOR.SYS file...");
+        // Shown before the file is written, which may take a while on a slow disk.
+        console.present();
+    });
     frame.call(site::drop_file, [&] { write_drop_file(services.files, services.clock, texts); });
     frame.call(site::done_colour, [&] { console.set_colour(light_cyan, black); });
     frame.call(site::done, [&] { console.write_line(" Done..."); });

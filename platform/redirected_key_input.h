@@ -29,12 +29,14 @@ public:
 
 private:
     enum class Refill { bytes, ended, break_requested };
-    // Reads the next block into buffer_, waiting for it as long as it takes.
+    // Reads the next byte into buffer_, waiting for it as long as it takes.
     Refill refill();
 
     int fd_;
     std::function<void()> repaint_;
-    std::array<char, 4096> buffer_{};
+    // One byte per read: whatever follows the line in standard input is left there for the
+    // next program that reads it (a script that pipes in more than the name).
+    std::array<char, 1> buffer_{};
     std::size_t next_ = 0;  // the next byte of buffer_ to hand out
     std::size_t end_ = 0;   // the bytes read into buffer_
     bool ended_ = false;

@@ -1,0 +1,62 @@
+// What the in-process benchmarks draw on: a Display that renders each present through the real
+// Renderer and counts what would reach the terminal, and the screen of the run as it stands at
+// the question.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/title_block.h"
+#include "console/console.h"
+#include "platform/display.h"
+#include "platform/renderer.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+
+namespace briskelm::bench {
+
+// A terminal's side of the run without the terminal: every present renders one frame of
+// bytes, which the program's TerminalDisplay would hand to the terminal in one write.
+class RenderingDisplay : public Display {
+public:
+    RenderingDisplay() { renderer.set_terminal_size({25, 80}); }
+    void present(const Screen& screen) override {
+        const std::string frame = renderer.render(screen);
+        // An empty frame is never written: the terminal sees nothing of it.
+        if (!frame.empty()) ++writes;
+        bytes += frame.size();
+    }
+    void bell() override { ++bells; }
+
+    Renderer renderer;
+    std::size_t writes = 0;
+    std::size_t bytes = 0;
+    std::size_t bells = 0;
+};
+
+// Redirected standard output that goes nowhere.
+class NoOutput : public ByteOutput {
+public:
+    void write(std::string_view) override {}
+    void flush() override {}
+};
+
+// A Console over an 80x25 screen showing the title block and the question, with the cursor
+// where the name is typed (row 8, column 21).
+struct QuestionScreen {
+    QuestionScreen() : screen(25, 80), console(screen, display, output) {
+        console.start_console(1, 1, false);
+        draw_title_block(console);
+        console.set_colour(13, 0);
+        console.write_text(Text("What is your name? :"));
+        console.set_colour(12, 0);
+        console.present();
+    }
+
+    Screen screen;
+    RenderingDisplay display;
+    NoOutput output;
+    Console console;
+};
+
+}  // namespace briskelm::bench

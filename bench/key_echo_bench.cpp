@@ -1,0 +1,95 @@
+// Key-to-echo latency in a real pseudo-terminal: the time from writing a key into the terminal
+// to the moment the program's frame showing it has been read back through libvterm. One typed
+// character, and a paste of 255 characters (the longest line), which the editor takes in
+// batches of 16.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/bench_paths.h"
+#include "bench/pty_program.h"
+
+namespace briskelm::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int question_row = 8;
+constexpr int name_column = 21;
+
+// Where the character at index i of the name stands: the line runs on over the row ends.
+struct Cell {
+    int row;
+    int column;
+};
+Cell cell_of(int index) {
+    const int offset = name_column - 1 + index;
+    return {question_row + offset / 80, offset % 80 + 1};
+}
+
+bool shows(const PtyProgram& p, int index, char32_t c) {
+    const Cell at = cell_of(index);
+    const Cell cursor = cell_of(index + 1);
+    return p.cell(at.row, at.column) == c && p.cursor_row() == cursor.row &&
+           p.cursor_column() == cursor.column;
+}
+
+bool line_empty(const PtyProgram& p) {
+    const char32_t first = p.cell(question_row, name_column);
+    return (first == ' ' || first == 0) && p.cursor_row() == question_row &&
+           p.cursor_column() == name_column;
+}
+
+// The program at its question, in a directory of its own.
+struct AtTheQuestion {
+    ScratchDir dir;
+    PtyProgram program{{briskelm_binary}, dir.path()};
+    bool ready =
+        program.wait_for([&] { return program.cursor_visible() && line_empty(program); }, 10s);
+};
+
+// Times one key (or paste) until its echo shows, then undoes it untimed.
+void measure(benchmark::State& state, const std::string& keys, int last_index,
+             const std::string& undo) {
+    AtTheQuestion run;
+    if (!run.ready) {
+        state.SkipWithError("the question did not show");
+        return;
+    }
+    const char32_t last = static_cast<unsigned char>(keys.back());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::size_t bytes_before = run.program.bytes_received();
+        const auto start = Clock::now();
+        run.program.send(keys);
+        if (!run.program.wait_for([&] { return shows(run.program, last_index, last); }, 5s)) {
+            state.SkipWithError("no echo");
+            return;
+        }
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        bytes += run.program.bytes_received() - bytes_before;
+        run.program.send(undo);
+        if (!run.program.wait_for([&] { return line_empty(run.program); }, 5s)) {
+            state.SkipWithError("the line was not cleared");
+            return;
+        }
+    }
+    state.counters["bytes_to_terminal"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void BM_KeyToEcho_TypedCharacter(benchmark::State& state) {
+    measure(state, "x", 0, "\x7f");  // Backspace undoes it
+}
+BENCHMARK(BM_KeyToEcho_TypedCharacter)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_KeyToEcho_Paste255(benchmark::State& state) {
+    const std::string paste = std::string(254, 'a') + 'z';
+    measure(state, paste, 254, "\x1b");  // Esc erases the line
+}
+BENCHMARK(BM_KeyToEcho_Paste255)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace briskelm::bench

@@ -1,0 +1,197 @@
+// A DOOR.SYS that cannot be written, made for real: a file-size limit, a DOOR.SYS that is a
+// directory, a read-only DOOR.SYS and a directory the user may not enter (as an unprivileged
+// user), a full and a read-only file system (a tmpfs in a mount namespace of the run's own).
+// Each is reported below the progress message with exit code 0, and DOOR.SYS holds what the
+// failure allows and nothing else.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "e2e/briskelm_binary.h"
+#include "e2e/process_run.h"
+#include "e2e/pty_session.h"
+#include "e2e/temp_dir.h"
+#include "support/bench.h"
+#include "support/e2erun.h"
+
+namespace briskelm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view old_door_sys = "OLD CONTENT\r\n";
+
+// The output of a redirected run that failed at DOOR.SYS: the progress message, then the
+// report of the error on a line of its own, and nothing after it.
+::testing::AssertionResult reports_after_progress(const std::string& out,
+                                                  const std::string& message) {
+    const std::regex report("[\\s\\S]*\r\nMaking DOOR\\.SYS file\\.\\.\\.\r\n" + message +
+                            " in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+    if (std::regex_match(out, report)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no report of " << message << " in:\n" << out;
+}
+
+// One way for DOOR.SYS to fail. The run's script has "$0" for the program and runs in the
+// run's directory; door_sys is where DOOR.SYS can be read afterwards.
+struct Case {
+    const char* name;
+    std::function<void(const fs::path& run_dir)> prepare;
+    std::string script;
+    std::string message;
+    std::function<void(const fs::path& door_sys)> check;
+};
+
+void run_case(const Case& c, const fs::path& run_dir, const fs::path& door_sys) {
+    SCOPED_TRACE(c.name);
+    c.prepare(run_dir);
+    const RunResult run =
+        run_redirected({{"/bin/sh", "-c", c.script, briskelm_binary.string()}, run_dir, {}},
+                       RedirectedInput::piped("John Smith\r"), 10s);
+    EXPECT_EQ(run.status, ExitStatus::exited(0)) << run.err;
+    EXPECT_TRUE(reports_after_progress(run.out, c.message));
+    EXPECT_EQ(run.out.find(done), std::string::npos);
+    c.check(door_sys);
+}
+
+void old_door_sys_in(const fs::path& run_dir) {
+    write_file(run_dir / "DOOR.SYS", old_door_sys);
+}
+
+void holds_old_content(const fs::path& door_sys) {
+    EXPECT_EQ(read_file(door_sys), old_door_sys);
+}
+
+TEST(FaultFilesTest, SizeLimitAndADirectoryNamedDoorSys) {
+    const Case cases[] = {
+        {"a file-size limit of 0 (EFBIG): the old content cut, nothing new accepted",
+         old_door_sys_in, "ulimit -f 0; exec \"$0\"", "Disk full",
+         [](const fs::path& door_sys) { EXPECT_EQ(read_file(door_sys), ""); }},
+        {"DOOR.SYS is a directory",
+         [](const fs::path& run_dir) { fs::create_directory(run_dir / "DOOR.SYS"); }, "exec \"$0\"",
+         "Path/File access error",
+         [](const fs::path& door_sys) {
+             EXPECT_TRUE(fs::is_directory(door_sys));
+             EXPECT_TRUE(fs::is_empty(door_sys));
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir run_dir;
+        run_case(c, run_dir.path(), run_dir / "DOOR.SYS");
+    }
+}
+
+// Root may write anywhere, so these run the program as the user nobody.
+constexpr const char* as_nobody =
+    "exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$0\"";
+
+TEST(FaultFilesTest, AsAUserWhoMayNotWriteDoorSys) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
+    const RunResult probe = run_redirected(
+        {{"/bin/sh", "-c",
+          "exec setpriv --reuid=nobody --regid=nogroup --clear-groups test -x \"$0\"",
+          briskelm_binary.string()},
+         {},
+         {}},
+        RedirectedInput::dev_null(), 10s);
+    if (probe.status != ExitStatus::exited(0)) {
+        GTEST_SKIP() << "setpriv is missing or nobody cannot run " << briskelm_binary << ": "
+                     << probe.err;
+    }
+    const Case cases[] = {
+        {"a DOOR.SYS of root's, read-only for nobody",
+         [](const fs::path& run_dir) {
+             old_door_sys_in(run_dir);
+             fs::permissions(run_dir, fs::perms(0755));
+             fs::permissions(run_dir / "DOOR.SYS", fs::perms(0644));
+         },
+         as_nobody, "Path/File access error", holds_old_content},
+        {"a current directory that nobody may not enter",
+         [](const fs::path& run_dir) {
+             old_door_sys_in(run_dir);
+             fs::permissions(run_dir, fs::perms(0700));
+         },
+         as_nobody, "Path/File access error", holds_old_content},
+    };
+    for (const Case& c : cases) {
+        TempDir run_dir;
+        run_case(c, run_dir.path(), run_dir / "DOOR.SYS");
+    }
+}
+
+// A small tmpfs over the run's directory, in a mount namespace of the run's own; the script
+// goes on in it, and DOOR.SYS is copied out to `copy` once the program has ended. A shell that
+// cannot make the file system says "no tmpfs" on standard error.
+std::string on_own_tmpfs(const std::string& setup, const fs::path& copy) {
+    const std::string inner =
+        "mount -t tmpfs -o size=8k tmpfs \"$PWD\" || { echo no tmpfs >&2;"
+        " exit 99; }; cd \"$PWD\" && " +
+        setup + " && \"$0\"; rc=$?; cp -p DOOR.SYS '" + copy.string() + "' 2>/dev/null; exit $rc";
+    return "exec unshare -m /bin/sh -c '" + std::regex_replace(inner, std::regex("'"), "'\\''") +
+           "' \"$0\" || { echo no tmpfs >&2; exit 99; }";
+}
+
+TEST(FaultFilesTest, OnAFullAndOnAReadOnlyFileSystem) {
+    TempDir probe_dir;
+    TempDir probe_copy;
+    const RunResult probe = run_redirected(
+        {{"/bin/sh", "-c", on_own_tmpfs("true", probe_copy / "DOOR.SYS"), "/bin/true"},
+         probe_dir.path(),
+         {}},
+        RedirectedInput::dev_null(), 10s);
+    if (probe.status != ExitStatus::exited(0)) {
+        GTEST_SKIP() << "no tmpfs in a mount namespace of its own here (needs root or "
+                        "CAP_SYS_ADMIN): "
+                     << probe.err;
+    }
+    struct FileSystemCase {
+        const char* name;
+        std::string setup;  // on the fresh tmpfs, before the program runs
+        std::string message;
+        std::function<void(const fs::path& door_sys)> check;
+    };
+    const FileSystemCase cases[] = {
+        // No old DOOR.SYS: the page it held would be freed by the cut and take the new one.
+        {"a full file system (ENOSPC): DOOR.SYS made, nothing accepted",
+         "dd if=/dev/zero of=fill bs=4k count=4 2>/dev/null; true", "Disk full",
+         [](const fs::path& door_sys) { EXPECT_EQ(read_file(door_sys), ""); }},
+        {"a read-only file system (EROFS)",
+         "printf 'OLD CONTENT\\r\\n' > DOOR.SYS && mount -o remount,ro \"$PWD\"",
+         "Permission denied", holds_old_content},
+    };
+    for (const auto& fc : cases) {
+        TempDir run_dir;
+        TempDir copy;
+        const Case c{fc.name, [](const fs::path&) {}, on_own_tmpfs(fc.setup, copy / "DOOR.SYS"),
+                     fc.message, fc.check};
+        run_case(c, run_dir.path(), copy / "DOOR.SYS");
+    }
+}
+
+TEST(FaultFilesTest, DiskFullOnATerminalShowsTheKeyPromptAndHandsTheTerminalBack) {
+    TempDir dir;
+    write_file(dir / "DOOR.SYS", old_door_sys);
+    RunRecord record;
+    PtySession s(Command{{"/bin/sh", "-c", record_terminal(record) + "ulimit -f 0; exec \"$0\"",
+                          briskelm_binary.string()},
+                         dir.path(),
+                         {}});
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+    s.send("John Smith\r");
+
+    ASSERT_TRUE(wait_for_row(s, 13, key_prompt));
+    EXPECT_EQ(trimmed_row(s, 10), progress);
+    const std::regex report("Disk full in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}");
+    EXPECT_TRUE(std::regex_match(trimmed_row(s, 11), report)) << s.row_text(11);
+    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0));
+    EXPECT_EQ(read_file(dir / "DOOR.SYS"), "");
+    expect_terminal_put_back(s, *slave);
+}
+
+}  // namespace
+}  // namespace briskelm::e2e

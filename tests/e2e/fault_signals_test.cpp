@@ -1,0 +1,153 @@
+// Signals from outside while the name is typed, in a real pseudo-terminal read back through
+// libvterm: termination and hang-up end the process by that signal, an interrupt is a break,
+// and a stop hands the terminal back until the job goes on in the foreground. In every case
+// nothing of DOOR.SYS is lost and the terminal is handed back as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "e2e/briskelm_binary.h"
+#include "e2e/expected_drop_file.h"
+#include "e2e/keys.h"
+#include "e2e/pty_session.h"
+#include "e2e/temp_dir.h"
+#include "support/bench.h"
+#include "support/e2erun.h"
+
+namespace briskelm::e2e {
+namespace {
+
+constexpr std::string_view old_door_sys = "OLD CONTENT\r\n";
+
+// Types John once the question shows, and waits until it shows behind the question.
+::testing::AssertionResult type_john(PtySession& s) {
+    if (auto asked = wait_for_question(s); !asked) return asked;
+    s.send("John");
+    return wait_for_row(s, question_row, std::string(question) + "John");
+}
+
+class FaultSignalsTest : public InTempDir {};
+
+TEST_F(FaultSignalsTest, TerminationAndHangUpEndTheProcessBySignalWithTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir run_dir;
+        write_file(run_dir / "DOOR.SYS", old_door_sys);
+        RunRecord record;
+        PtySession s(recorded_briskelm_in(run_dir.path(), record));
+        const auto slave = SlaveSide::open(record);
+        ASSERT_TRUE(slave);
+        ASSERT_TRUE(type_john(s));
+
+        s.send_signal(sig);
+        EXPECT_EQ(s.exit_status(10s), ExitStatus::killed_by(sig));
+        expect_terminal_put_back(s, *slave);
+        EXPECT_EQ(read_file(run_dir / "DOOR.SYS"), old_door_sys);
+        EXPECT_EQ(trimmed_row(s, question_row), std::string(question) + "John");
+        EXPECT_EQ(s.screen_text().find(break_text), std::string::npos);
+    }
+}
+
+TEST_F(FaultSignalsTest, InterruptFromOutsideIsABreakWithTheKeyPrompt) {
+    write_file(dir / "DOOR.SYS", old_door_sys);
+    RunRecord record;
+    PtySession s(recorded_briskelm_in(dir.path(), record));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(type_john(s));
+
+    s.send_signal(SIGINT);
+    ASSERT_TRUE(wait_for_row(s, question_row + 1, key_prompt));
+    EXPECT_EQ(trimmed_row(s, question_row),
+              std::string(question) + "John" + std::string(break_text));
+    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0));
+    expect_terminal_put_back(s, *slave);
+    EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
+}
+
+// The state letter of a process ('T' when stopped), from /proc; nullopt once it is gone.
+std::optional<char> process_state(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return std::nullopt;
+    const auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size()) return std::nullopt;
+    return stat[name_end + 2];
+}
+
+::testing::AssertionResult wait_for_state(const std::string& pid, char state, Duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (process_state(pid) != state) {
+        if (Clock::now() >= deadline) {
+            const auto now = process_state(pid);
+            return ::testing::AssertionFailure() << "process " << pid << " is in state "
+                                                 << (now ? *now : '-') << ", not " << state;
+        }
+        usleep(10'000);  // the state of another process: nothing to poll on
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A stop takes effect only in a process group that a shell with job control could bring back
+// (the kernel discards it in an orphaned group), so the program runs as a job of such a shell,
+// which records its process id and later its exit status. After the stop the shell reads a line
+// (the terminal must be the user's again for that), then brings the job back with fg.
+Command briskelm_as_job(const std::filesystem::path& directory, const RunRecord& record) {
+    const std::string script =
+        "set -m; " + record_terminal(record) + "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
+        record.pid_file().string() + "'; read line; fg > /dev/null; echo $? > '" +
+        record.status_file().string() + "'";
+    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+}
+
+TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
+    const RunDates dates;
+    RunRecord record;
+    PtySession s(briskelm_as_job(dir.path(), record));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(type_john(s));
+    const auto pid = record.line(record.pid_file());
+    ASSERT_TRUE(pid);
+    const TerminalModes raw = slave->modes();
+    ASSERT_FALSE(raw.canonical_with_echo());
+
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
+    ASSERT_TRUE(wait_for_state(*pid, 'T', 10s));
+    {
+        SCOPED_TRACE("while stopped");
+        ASSERT_TRUE(wait_for_modes_before(*slave, 5s));
+        expect_terminal_put_back(s, *slave);
+        EXPECT_FALSE(read_file(dir / "DOOR.SYS"));
+    }
+
+    // Whatever else used the screen meanwhile (here: it was cleared), going on draws it again.
+    slave->write("\x1b[H\x1b[2J");
+    ASSERT_TRUE(s.wait_for([&] { return trimmed_row(s, question_row).empty(); }, 5s));
+    s.send(keys::enter);  // the shell's read; then fg
+    ASSERT_TRUE(s.wait_for(
+        [&] {
+            return trimmed_row(s, 2).ends_with("version 1.0") &&
+                   trimmed_row(s, question_row) == std::string(question) + "John" &&
+                   s.cursor() == Position{question_row, name_column + 4};
+        },
+        10s));
+    EXPECT_TRUE(wait_for_state(*pid, 'S', 5s));
+    EXPECT_EQ(slave->modes(), raw) << "raw mode again";
+
+    s.send(" Smith");
+    s.send(keys::enter);
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+    EXPECT_EQ(record.line(record.status_file()), "0");
+    EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
+    EXPECT_EQ(trimmed_row(s, 10), std::string(progress) + std::string(done));
+    expect_terminal_put_back(s, *slave);
+}
+
+}  // namespace
+}  // namespace briskelm::e2e

@@ -1,0 +1,169 @@
+// Standard streams that fail the program: standard output to a pipe whose reader goes away, and
+// standard input that ends in the middle of the name, with no terminal and with the screen in a
+// real pseudo-terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "e2e/briskelm_binary.h"
+#include "e2e/child_process.h"
+#include "e2e/expected_drop_file.h"
+#include "e2e/process_run.h"
+#include "e2e/pty_session.h"
+#include "e2e/temp_dir.h"
+#include "support/bench.h"
+#include "support/e2erun.h"
+
+namespace briskelm::e2e {
+namespace {
+
+constexpr std::string_view old_door_sys = "OLD CONTENT\r\n";
+
+// BRISKELM with its name from a file and its standard output a pipe that nobody reads any more:
+// every write to it fails with EPIPE. Returns how it ended.
+std::optional<ExitStatus> run_with_output_closed(const std::filesystem::path& directory) {
+    write_file(directory / "name", "John Smith\r");
+    const int input = ::open((directory / "name").c_str(), O_RDONLY | O_CLOEXEC);
+    int output[2];
+    if (input < 0 || pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
+    ::close(output[0]);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::optional<ExitStatus> status;
+    {
+        Child child(
+            briskelm_in(directory), [] { return fork(); },
+            [&] {
+                setsid();  // no controlling terminal
+                dup2(input, 0);
+                dup2(output[1], 1);
+                dup2(null, 2);
+            });
+        const auto deadline = Clock::now() + 10s;
+        while (!(status = child.try_reap()) && Clock::now() < deadline) {
+            pollfd ended{child.exit_fd(), POLLIN, 0};
+            poll(&ended, 1, poll_timeout(deadline));
+        }
+    }
+    ::close(input);
+    ::close(output[1]);
+    ::close(null);
+    std::filesystem::remove(directory / "name");
+    return status;
+}
+
+// BRISKELM piped into a reader that takes ten bytes and goes; the shell reports the program's
+// exit status on standard error.
+std::optional<ExitStatus> run_into_head(const std::filesystem::path& directory) {
+    const RunResult run =
+        run_redirected({{"/bin/sh", "-c", "(\"$0\"; echo \"exit $?\" >&2) | head -c 10 > /dev/null",
+                         briskelm_binary.string()},
+                        directory,
+                        {}},
+                       RedirectedInput::piped("John Smith\r"), 10s);
+    int code = -1;
+    if (run.timed_out || std::sscanf(run.err.c_str(), "exit %d", &code) != 1) {
+        ADD_FAILURE() << "no exit status from the shell: " << run.err;
+        return std::nullopt;
+    }
+    // The shell's way of saying that a signal ended the program.
+    return code > 128 ? ExitStatus::killed_by(code - 128) : ExitStatus::exited(code);
+}
+
+TEST(FaultStreamsTest, OutputPipeThatClosesEarlyStillMakesDoorSys) {
+    struct Case {
+        const char* name;
+        std::function<std::optional<ExitStatus>(const std::filesystem::path&)> run;
+    };
+    const Case cases[] = {
+        {"closed before the first write", run_with_output_closed},
+        {"closed after ten bytes (head -c 10)", run_into_head},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunDates dates;
+        TempDir dir;
+        EXPECT_EQ(c.run(dir.path()), ExitStatus::exited(0)) << "not ended by SIGPIPE";
+        EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
+    }
+}
+
+// The report of error 62, as the last line of the output.
+const std::regex input_past_end(
+    "[\\s\\S]*\r\nInput past end of file in module BRISKELM at address "
+    "[0-9A-F]{4}:[0-9A-F]{4}\r\n");
+
+TEST(FaultStreamsTest, InputEndingMidLineIsReportedAndDoorSysKept) {
+    struct Case {
+        const char* name;
+        RedirectedInput input;
+    };
+    const Case cases[] = {
+        {"a pipe ending in the name", RedirectedInput::piped("John Sm")},
+        {"a file ending in the name", RedirectedInput::file("John Sm")},
+        {"an empty file", RedirectedInput::file("")},
+        {"/dev/null", RedirectedInput::dev_null()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / "DOOR.SYS", old_door_sys);
+        const RunResult run = run_redirected(briskelm_in(dir.path()), c.input, 10s);
+        EXPECT_EQ(run.status, ExitStatus::exited(0));
+        // No key prompt: the key would have to come from the input that has ended.
+        EXPECT_TRUE(std::regex_match(run.out, input_past_end)) << run.out;
+        EXPECT_TRUE(run.out.find(std::string(question) + "\r\n") != std::string::npos)
+            << "the unfinished line is not written to the output";
+        EXPECT_EQ(run.out.find(progress), std::string::npos);
+        EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
+    }
+}
+
+// Redirected input is read one byte per read, so whatever follows the name is still there for
+// the program that reads the input next.
+TEST(FaultStreamsTest, InputBehindTheNameIsLeftForTheNextProgram) {
+    const Command then_cat{
+        {"/bin/sh", "-c", "\"$0\" > /dev/null; cat", briskelm_binary.string()}, {}, {}};
+    const RedirectedInput inputs[] = {RedirectedInput::file("John Smith\rfor the next\n"),
+                                      RedirectedInput::piped("John Smith\rfor the next\n")};
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.kind == RedirectedInput::Kind::file ? "a file" : "a pipe");
+        TempDir dir;
+        Command command = then_cat;
+        command.directory = dir.path();
+        const RunResult run = run_redirected(command, input, 10s);
+        EXPECT_EQ(run.status, ExitStatus::exited(0));
+        EXPECT_EQ(run.out, "for the next\n");
+    }
+}
+
+TEST(FaultStreamsTest, InputEndingMidLineWithTheScreenOnATerminal) {
+    TempDir dir;
+    write_file(dir / "DOOR.SYS", old_door_sys);
+    RunRecord record;
+    PtySession s(Command{{"/bin/sh", "-c", record_terminal(record) + "printf 'John Sm' | \"$0\"",
+                          briskelm_binary.string()},
+                         dir.path(),
+                         {}});
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+    EXPECT_EQ(trimmed_row(s, question_row), std::string(question) + "John Sm");
+    const std::regex report(
+        "Input past end of file in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}");
+    EXPECT_TRUE(std::regex_match(trimmed_row(s, question_row + 1), report))
+        << s.row_text(question_row + 1);
+    EXPECT_EQ(s.screen_text().find(key_prompt), std::string::npos);
+    EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
+    expect_terminal_put_back(s, *slave);
+}
+
+}  // namespace
+}  // namespace briskelm::e2e
