@@ -7,6 +7,7 @@
 
 #include "app/text_helpers.h"
 #include "runtime/endings.h"
+#include "support/expected_drop_file.h"
 #include "support/fake_file_system.h"
 
 namespace briskelm {
@@ -35,12 +36,6 @@ ErrorKey error_of(const std::function<void()>& action) {
     return 0;
 }
 
-Text with_line_ends(const std::vector<Text>& lines) {
-    Text out;
-    for (const Text& line : lines) out += line + "\r\n";
-    return out;
-}
-
 // Line n (1-based) of a file of lines ended by carriage return and line feed.
 Text line_of(const Text& file, int n) {
     std::size_t at = 0;
@@ -63,40 +58,7 @@ protected:
 };
 
 TEST_F(DropFileTest, WritesThe32LinesByteForByte) {
-    const Text expected = with_line_ends({
-        "COM0:",
-        "0",
-        "8",
-        "1",
-        "0",
-        "Y",
-        "N",
-        "Y",
-        "N",
-        "JOHN SMITH",
-        "BRISKELM drop maker, Briskelm Software",
-        "123-456-7890",
-        "123-456-7890",
-        "MOONKITE",
-        "255",
-        "871",
-        "06/15/24",
-        "13581",
-        "226",
-        "GR",
-        "24",
-        "N",
-        "ABCDEFHIJKLMNOPQRSTUVWXYZ",
-        "1",
-        "12/31/99",
-        "1",
-        "X",
-        "2",
-        "1",
-        "0",
-        "999999",
-        "09/09/09",
-    });
+    const Text expected = testing::expected_drop_file("JOHN SMITH", "06/15/24");
     EXPECT_EQ(write("john smith"), expected);
     EXPECT_EQ(texts.user_name, "john smith");  // the screen keeps the name as typed
     EXPECT_EQ(texts.today_text, "06-15-2024");

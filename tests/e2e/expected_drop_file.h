@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/expected_drop_file.h"
+
 namespace briskelm::e2e {
 
 // Today in local time as mm/dd/yy, the form of the last-date-called line.
@@ -21,46 +23,7 @@ inline std::string drop_date_today() {
     return text;
 }
 
-// The 32 lines, each ended by CR LF, for the name as line 10 holds it (already upper-cased).
-inline std::string expected_drop_file(std::string_view name_line, std::string_view drop_date) {
-    const std::string_view lines[] = {
-        "COM0:",
-        "0",
-        "8",
-        "1",
-        "0",
-        "Y",
-        "N",
-        "Y",
-        "N",
-        name_line,
-        "BRISKELM drop maker, Briskelm Software",  // calling from: the program's credit
-        "123-456-7890",
-        "123-456-7890",
-        "MOONKITE",
-        "255",
-        "871",
-        drop_date,
-        "13581",
-        "226",
-        "GR",
-        "24",
-        "N",
-        "ABCDEFHIJKLMNOPQRSTUVWXYZ",
-        "1",
-        "12/31/99",
-        "1",
-        "X",
-        "2",
-        "1",
-        "0",
-        "999999",
-        "09/09/09"};
-    static_assert(std::size(lines) == 32);
-    std::string file;
-    for (std::string_view line : lines) (file += line) += "\r\n";
-    return file;
-}
+using testing::expected_drop_file;
 
 // The dates a run can write: that of the day it began on and that of the day it ended on,
 // which differ only for a run over midnight. Make one before the run, check after it.
