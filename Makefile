@@ -26,6 +26,45 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory format
+	@$(MAKE) --no-print-directory tidy
+	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory fuzz
+
+# The checks that make test runs after the tests, each also a command of its own:
+#   make sanitize   every test again, built with AddressSanitizer, UndefinedBehaviorSanitizer
+#                   and the library's assertions in $(ASAN_BUILD); any report fails the run
+#   make fuzz       each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run)
+#   make tidy       clang-tidy with the checks of .clang-tidy over the program and fuzz targets
+#   make format     clang-format finds every source file formatted as .clang-format says (not
+#                   yet a step of make test: a few files are not formatted)
+ASAN_BUILD ?= build-asan
+FUZZ_SECONDS ?= 8
+# A report stops the process at once, with a non-zero status; leaks are reported at exit. The
+# end-to-end tests run the sanitized program, which inherits these.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1 \
+                UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+# The sanitizers cannot run this test: with no file handle left, the vptr check cannot probe
+# memory (it needs a pipe) and reports every virtual call as a bad one. It runs in $(BUILD).
+SANITIZE_SKIP = ^PosixOutputFilesTest\.NoHandleLeftIsTooManyFiles$$
+
+.PHONY: sanitize fuzz tidy format
+
+$(ASAN_BUILD)/CMakeCache.txt: | setup
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRISKELM_SANITIZE=ON -DBRISKELM_BENCH=OFF
+
+sanitize: setup $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '$(SANITIZE_SKIP)'
+
+fuzz: setup
+	fuzz/run -t $(FUZZ_SECONDS)
+
+tidy: setup $(BUILD)/CMakeCache.txt
+	BUILD=$(BUILD) JOBS=$(JOBS) scripts/check-tidy
+
+format: setup
+	scripts/check-format
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -17,7 +17,7 @@ namespace briskelm {
 using Arg = std::optional<int>;  // an optional 16-bit argument of a Console operation
 
 class Console {
-  public:
+public:
     // The screen's size is fixed by the Screen given (80 or 40 columns; 25, 43 or 50 rows).
     Console(Screen& screen, Display& display, ByteOutput& standard_output);
 
@@ -78,7 +78,7 @@ class Console {
     bool used() const { return used_; }  // first_use has run
     const Screen& screen() const { return screen_; }
 
-  private:
+private:
     struct Position {
         int row;
         int column;

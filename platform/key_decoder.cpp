@@ -93,10 +93,9 @@ Utf8 decode_utf8(Bytes b) {
 // character (Ctrl-A, Ctrl-D, ...). A pasted heart or note must not break the run, end the line
 // or erase it, as its code (03h, 0Dh) would from the keyboard.
 bool typable_glyph(std::uint8_t b) {
-    constexpr std::uint32_t line_codes = (1u << 0x01) | (1u << 0x04) | (1u << 0x0F) |
-                                         (1u << 0x10) | (1u << 0x11) | (1u << 0x13) |
-                                         (1u << 0x16) | (1u << 0x17) | (1u << 0x18) |
-                                         (1u << 0x19) | (1u << 0x1A);
+    constexpr std::uint32_t line_codes = (1u << 0x01) | (1u << 0x04) | (1u << 0x0F) | (1u << 0x10) |
+                                         (1u << 0x11) | (1u << 0x13) | (1u << 0x16) | (1u << 0x17) |
+                                         (1u << 0x18) | (1u << 0x19) | (1u << 0x1A);
     return b >= 0x20 || ((line_codes >> b) & 1u) != 0;
 }
 

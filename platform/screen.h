@@ -2,6 +2,7 @@
 // attribute byte) and the hardware cursor. The Console changes it; the Renderer reads it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,19 +31,23 @@ inline constexpr std::uint8_t hidden_cursor_start = 0x27;
 
 struct Screen {
     Screen(int rows_, int width_)
-        : rows(rows_), width(width_), cells(static_cast<std::size_t>(rows_ * width_)) {}
+        : rows(rows_),
+          width(width_),
+          cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(width_)) {}
 
-    Cell& at(int row, int column) {
-        return cells[static_cast<std::size_t>((row - 1) * width + (column - 1))];
-    }
-    const Cell& at(int row, int column) const {
-        return cells[static_cast<std::size_t>((row - 1) * width + (column - 1))];
-    }
+    Cell& at(int row, int column) { return cells[index(row, column)]; }
+    const Cell& at(int row, int column) const { return cells[index(row, column)]; }
 
     int rows;
     int width;
     std::vector<Cell> cells;  // row-major, rows x width
     HardwareCursor cursor;
+
+private:
+    std::size_t index(int row, int column) const {
+        return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(column - 1);
+    }
 };
 
 }  // namespace briskelm

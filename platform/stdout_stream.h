@@ -10,7 +10,7 @@
 
 namespace briskelm {
 
-class StdoutStream : public ByteOutput {
+class StdoutStream final : public ByteOutput {
 public:
     explicit StdoutStream(int fd = 1, std::size_t buffer_size = 4096);
     ~StdoutStream() override;  // flushes what is left

@@ -2,8 +2,14 @@
 
 namespace briskelm {
 
-void raise_error(ErrorKey key) { throw RunTimeError(key); }
-void end_on_break() { throw BreakEnding{}; }
-void end_program() { throw ProgramEnding{}; }
+void raise_error(ErrorKey key) {
+    throw RunTimeError(key);
+}
+void end_on_break() {
+    throw BreakEnding{};
+}
+void end_program() {
+    throw ProgramEnding{};
+}
 
 }  // namespace briskelm

@@ -36,7 +36,7 @@ inline constexpr ErrorKey disk_not_ready = 71;
 inline constexpr ErrorKey disk_media_error = 72;
 inline constexpr ErrorKey path_file_access_error = 75;
 inline constexpr ErrorKey path_not_found = 76;
-inline constexpr ErrorKey break_key = 0x800D;              // "*Break*"
+inline constexpr ErrorKey break_key = 0x800D;  // "*Break*"
 inline constexpr ErrorKey string_space_corrupt = 0x9000;
 inline constexpr ErrorKey first_start_up_failure = 0x9800;  // keys from here on: no location
 }  // namespace error

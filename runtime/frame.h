@@ -13,7 +13,7 @@ namespace briskelm {
 // Line input's error hook is not kept here: line input catches the RunTimeError around the
 // storing of its fields itself, so an error raised there never reaches the frame.
 class Frame {
-  public:
+public:
     Frame(bool input_redirected, bool output_redirected)
         : input_redirected_(input_redirected), output_redirected_(output_redirected) {}
 
@@ -37,7 +37,7 @@ class Frame {
     bool output_redirected() const { return output_redirected_; }  // standard output is no tty
     CallSite call_site() const { return site_; }
 
-  private:
+private:
     ErrorKey current_error_ = 0;
     bool input_redirected_;
     bool output_redirected_;

@@ -15,7 +15,7 @@ namespace briskelm {
 // a class byte and the text ended by a zero byte, and 0xFF 0xFF where the next entry's number
 // and class would stand.
 class MessageTable {
-  public:
+public:
     explicit constexpr MessageTable(std::string_view bytes) : bytes_(bytes) {}
 
     // The text of the first entry whose number and class equal the key's; a class of 0 is
@@ -23,7 +23,7 @@ class MessageTable {
     Text text(ErrorKey key) const;
     std::string_view bytes() const { return bytes_; }
 
-  private:
+private:
     std::optional<std::string_view> find(std::uint8_t number, std::uint8_t message_class) const;
 
     std::string_view bytes_;

@@ -45,7 +45,7 @@ TEST(SplitFields, OneTextFieldAsTheProgramAsksForIt) {
 
 TEST(SplitFields, SeveralFieldsNeedCommasBetweenThem) {
     EXPECT_EQ(split_fields("a, \"b,c\" ,d", 3), (std::vector<Text>{"a", "b,c", "d"}));
-    EXPECT_FALSE(split_fields("a,b", 3).has_value());    // too few
+    EXPECT_FALSE(split_fields("a,b", 3).has_value());      // too few
     EXPECT_FALSE(split_fields("a,b,c,d", 3).has_value());  // too many
 }
 

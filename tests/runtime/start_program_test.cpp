@@ -31,7 +31,7 @@ using Events = std::vector<std::string>;
 // Files in memory whose writes and closes go into the run's event log; the writes of a file
 // named in full_disk take nothing, as on a disk with no room left.
 class LoggingFileSystem : public FileSystem {
-  public:
+public:
     explicit LoggingFileSystem(std::function<void(std::string)> log) : log_(std::move(log)) {}
 
     char current_drive() const override { return 'C'; }
@@ -70,7 +70,7 @@ class LoggingFileSystem : public FileSystem {
     std::set<std::string> full_disk;
     std::map<std::string, std::string> contents;
 
-  private:
+private:
     static std::string base_name(const Text& path) {
         return path.substr(path.find_last_of("/\\") + 1);
     }
@@ -87,7 +87,7 @@ class LoggingFileSystem : public FileSystem {
 // Scripted keys whose discards and waits go into the event log; a wait may instead be ended by
 // a signal.
 class LoggingKeys : public ScriptedKeys {
-  public:
+public:
     explicit LoggingKeys(std::function<void(std::string)> log) : log_(std::move(log)) {}
     std::optional<PcKey> wait_key() override {
         log_("wait");
@@ -100,7 +100,7 @@ class LoggingKeys : public ScriptedKeys {
     }
     int signal_during_wait = 0;
 
-  private:
+private:
     std::function<void(std::string)> log_;
 };
 
