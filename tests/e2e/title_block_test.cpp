@@ -132,7 +132,14 @@ TEST_F(TitleBlockTest, RowsOneToSevenCellByCell) {
         command.argv = {"/bin/sh", "-c", std::string(c.script) + "; exec \"$0\"",
                         briskelm_binary.string()};
         PtySession s(command);
-        ASSERT_TRUE(s.wait_for([&] { return s.row_text(7) == rule_row(); }, 5s));
+        // The frame ends by showing the cursor where the name is typed: only then is all of it
+        // on the screen, the blank rows below the block included.
+        ASSERT_TRUE(s.wait_for(
+            [&] {
+                return s.row_text(7) == rule_row() && s.cursor_visible() &&
+                       s.cursor() == Position{8, 21};
+            },
+            5s));
 
         expect_title_block(s, Backgrounds::checked);
         // The clearing reached every row below the block, the reserved row 25 too.
@@ -144,7 +151,12 @@ TEST_F(TitleBlockTest, RowsOneToSevenCellByCell) {
 TEST_F(TitleBlockTest, ShowsThroughTmux) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     TmuxSession s(briskelm_in(dir.path()));
-    ASSERT_TRUE(s.wait_for([&] { return s.row_text(7) == rule_row(); }, 5s));
+    ASSERT_TRUE(s.wait_for(
+        [&] {
+            return s.row_text(7) == rule_row() && s.cursor_visible() &&
+                   s.cursor() == Position{8, 21};
+        },
+        5s));
     expect_title_block(s, Backgrounds::not_reported);
 }
 
