@@ -1,7 +1,9 @@
 // BRISKELM: makes a DOOR.SYS drop file so that a door program can be started locally.
 // main() only wires the run's objects to the POSIX platform; start_program runs it.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <memory>
@@ -52,9 +54,18 @@ std::unique_ptr<KeyInput> make_key_input(bool input_redirected, const Terminal& 
     return std::make_unique<TtyKeyInput>(terminal.input_fd(), codeset, repaint);
 }
 
+// A standard descriptor closed by the caller is opened on /dev/null, so that DOOR.SYS can never
+// be given descriptor 1 and receive what the run writes to standard output.
+void fill_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)open("/dev/null", O_RDWR);
+    }
+}
+
 }  // namespace
 
 int main() {
+    fill_closed_standard_descriptors();
     const bool input_redirected = isatty(STDIN_FILENO) == 0;
     const bool output_redirected = isatty(STDOUT_FILENO) == 0;
     // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.

@@ -66,6 +66,7 @@ TEST_F(RunRedirectedTest, PipedNamesMakeDoorSys) {
     };
     const Case cases[] = {
         {"one name", "John Smith\r", "John Smith\r\n", "JOHN SMITH"},
+        {"an empty name: a file of 227 bytes", "\r", "\r\n", ""},
         {"a refused line, then a name", "Smith, John\rJohn Smith\r",
          "Smith, John\r\n\r\nRedo from start\r\nJohn Smith\r\n", "JOHN SMITH"},
         {"a line erased by ESC, and what follows Enter left unread", "bad\x1bgood\rrest",
@@ -148,6 +149,17 @@ TEST_F(RunRedirectedTest, ErrorWithOutputToAFileIsReportedThereWithoutAKeyPrompt
                          std::regex("\r\nPath/File access error in module BRISKELM at address "
                                     "[0-9A-F]{4}:[0-9A-F]{4}\r\n")))
         << ::testing::PrintToString(*out);
+}
+
+// A caller that closes standard output: the run must not hand descriptor 1 to DOOR.SYS, where
+// the texts meant for standard output would land.
+TEST_F(RunRedirectedTest, ClosedStandardOutputLeavesDoorSysAsItShouldBe) {
+    const RunDates dates;
+    const Command closed_output{
+        {"/bin/sh", "-c", "exec \"$0\" >&-", briskelm_binary.string()}, dir.path(), {}};
+    const RunResult run = run_redirected(closed_output, RedirectedInput::piped("Bob\r"), 5s);
+    EXPECT_EQ(run.status, ExitStatus::exited(0));
+    EXPECT_TRUE(dates.is_drop_file(read_file(dir.path() / "DOOR.SYS"), "BOB"));
 }
 
 }  // namespace
