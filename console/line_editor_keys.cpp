@@ -102,13 +102,12 @@ EditAction classify_extended(std::uint8_t scan) {
 }  // namespace
 
 KeyMeaning classify_key(PcKey key, bool redirected_input) {
+    // Ctrl-Break also stands for SIGINT from outside, which piped input delivers too.
+    if (key == ctrl_break_key) return {A::break_line, 0};
     if (redirected_input) {
         return classify_character(key.character == 0 ? redirected_zero : key.character);
     }
-    if (key.character == 0) {
-        if (key == ctrl_break_key) return {A::break_line, 0};
-        return {classify_extended(key.scan), 0};
-    }
+    if (key.character == 0) return {classify_extended(key.scan), 0};
     if (key.character == no_effect_character) return {A::none, 0};
     return classify_character(key.character);
 }

@@ -37,6 +37,14 @@ termios raw_mode_of(termios t) {
     return t;
 }
 
+// Standard input is redirected but the screen is a terminal: the keyboard is not read, so its
+// keys must not be echoed into the drawing. Only the echo goes; Ctrl-C still sends SIGINT,
+// which counts as Ctrl-Break.
+termios quiet_mode_of(termios t) {
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    return t;
+}
+
 // Standard output is redirected but the keyboard is a terminal: a descriptor on which to draw
 // on that terminal. Standard input itself when it was opened for reading and writing (as a
 // shell opens its terminal); else its terminal opened again by name; else the controlling one.
@@ -80,12 +88,20 @@ Terminal::Terminal(TerminalEnds ends, Signals signals) : ends_(ends) {
 
     termios saved{};
     const bool keyboard = ends_.input_fd >= 0 && ::tcgetattr(ends_.input_fd, &saved) == 0;
-    const termios raw = raw_mode_of(saved);
+    if (keyboard) {
+        const termios raw = raw_mode_of(saved);
+        terminal_restore::SignalsHeld held;
+        terminal_restore::arm(ends_.input_fd, &saved, &raw, ends_.output_fd);
+        // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt must stay.
+        raw_mode_ = ::tcsetattr(ends_.input_fd, TCSANOW, &raw) == 0;
+        return;
+    }
+    const bool screen_tty = ends_.output_fd >= 0 && ::tcgetattr(ends_.output_fd, &saved) == 0;
+    const termios quiet = quiet_mode_of(saved);
     terminal_restore::SignalsHeld held;
-    terminal_restore::arm(ends_.input_fd, keyboard ? &saved : nullptr, keyboard ? &raw : nullptr,
-                          ends_.output_fd);
-    // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt must stay.
-    raw_mode_ = keyboard && ::tcsetattr(ends_.input_fd, TCSANOW, &raw) == 0;
+    terminal_restore::arm(screen_tty ? ends_.output_fd : -1, screen_tty ? &saved : nullptr,
+                          screen_tty ? &quiet : nullptr, ends_.output_fd);
+    if (screen_tty) (void)::tcsetattr(ends_.output_fd, TCSANOW, &quiet);
 }
 
 Terminal::~Terminal() {

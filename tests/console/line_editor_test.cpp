@@ -657,13 +657,21 @@ TEST_F(LineEditorTest, EndOfPipedInputPlacesTheBatchFirst) {
     expect_row(screen, prompt_row, prompt + "abc");
 }
 
-TEST_F(LineEditorTest, PipedInputBreaksOnCtrlC) {
+TEST_F(LineEditorTest, PipedInputBreaksOnCtrlCAndOnSigint) {
     piped.type(
         "ab\x03"
         "cd\r");
-
     EXPECT_THROW(edit(piped), BreakEnding);
     expect_row(screen, prompt_row, prompt + "ab");
+
+    // SIGINT from outside reaches the editor as Ctrl-Break, also while the input is piped.
+    ScriptedKeys interrupted{true};
+    interrupted.type("xy");
+    interrupted.press(key::ctrl_break);
+    interrupted.type("z\r");
+    console.place_cursor(prompt_row + 1, 1);
+    EXPECT_THROW(edit(interrupted), BreakEnding);
+    expect_row(screen, prompt_row + 1, "xy");
 }
 
 TEST_F(LineEditorTest, PipedInputIsPlacedSixteenAtATime) {

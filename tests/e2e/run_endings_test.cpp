@@ -192,5 +192,17 @@ TEST_F(RunEndingsTest, EveryEndingHandsTheTerminalBackAsItWas) {
     }
 }
 
+// Standard input from a slow pipe, the screen a terminal: keys typed at that terminal are not
+// read, so they are not echoed into the drawing either; Ctrl-C there still breaks the run.
+TEST_F(RunEndingsTest, KeysAtTheTerminalOfAPipedRunAreNotEchoedAndCtrlCBreaks) {
+    PtySession s(briskelm_in_script(dir.path(), "trap : INT; (sleep 20; printf 'ab\\r') | \"$0\""));
+    ASSERT_TRUE(wait_for_row(s, question_row, question));
+    s.send("zz");
+    s.send(keys::ctrl_c);  // the terminal sends SIGINT to the whole pipeline (the shell traps it)
+    ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + std::string(break_text)));
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+    EXPECT_FALSE(read_file(dir / "DOOR.SYS").has_value());
+}
+
 }  // namespace
 }  // namespace briskelm::e2e
