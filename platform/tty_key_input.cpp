@@ -72,10 +72,6 @@ void TtyKeyInput::discard_waiting() {
     decoder_.drop_keys();
 }
 
-void TtyKeyInput::take_typed_ahead(std::string_view bytes) {
-    decoder_.feed(bytes, now());
-}
-
 bool TtyKeyInput::byte_ready() {
     pollfd watched{fd_, POLLIN, 0};
     return ::poll(&watched, 1, 0) > 0;

@@ -27,12 +27,6 @@ public:
     void discard_waiting() override;
     bool redirected() const override { return false; }
 
-    // Bytes that were read from the terminal by someone else (typed ahead while the terminal
-    // waited for its cursor report): they are keys like any other.
-    void take_typed_ahead(std::string_view bytes);
-    // A cursor position report has been asked for; when it comes late it must not be a key.
-    void expect_cursor_report() { decoder_.expect_cursor_report(); }
-
 private:
     // Reads what is there now (one read) into the decoder; notes a hang-up.
     void read_ready();

@@ -127,12 +127,6 @@ TEST_F(TtyKeyInputTest, ALateCursorReportIsNoKey) {
     EXPECT_EQ(input.wait_key(), (PcKey{'b', 0x30}));
 }
 
-TEST_F(TtyKeyInputTest, AnExpectedReportThatLooksLikeCtrlF3IsNoKey) {
-    input.expect_cursor_report();
-    type("\x1b[1;5Rq");
-    EXPECT_EQ(input.wait_key(), (PcKey{'q', 0x10}));
-}
-
 TEST_F(TtyKeyInputTest, APasteIsWaitingKeyAfterKey) {
     const std::string paste = "abcdefghijklmnopqrstuvwxyz0123456789";
     type(paste);
@@ -163,12 +157,6 @@ TEST_F(TtyKeyInputTest, UtfEightIsMappedToCodePage437) {
     type("\xc3\xa9\xe2\x82\xac");
     EXPECT_EQ(input.wait_key(), (PcKey{0x82, 0x00}));
     EXPECT_EQ(input.wait_key(), (PcKey{0x00, 0x03}));  // no euro sign in code page 437
-}
-
-TEST_F(TtyKeyInputTest, BytesTypedAheadElsewhereAreKeys) {
-    input.take_typed_ahead("x");
-    EXPECT_TRUE(input.key_waiting());
-    EXPECT_EQ(input.wait_key(), (PcKey{'x', 0x2D}));
 }
 
 TEST_F(TtyKeyInputTest, AnInterruptFromOutsideIsCtrlBreakBeforeTypedAheadKeys) {
