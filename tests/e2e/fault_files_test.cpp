@@ -175,10 +175,7 @@ TEST(FaultFilesTest, DiskFullOnATerminalShowsTheKeyPromptAndHandsTheTerminalBack
     TempDir dir;
     write_file(dir / "DOOR.SYS", old_door_sys);
     RunRecord record;
-    PtySession s(Command{{"/bin/sh", "-c", record_terminal(record) + "ulimit -f 0; exec \"$0\"",
-                          briskelm_binary.string()},
-                         dir.path(),
-                         {}});
+    PtySession s(recorded_briskelm_in(dir.path(), record, "ulimit -f 0; exec \"$0\""));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
     ASSERT_TRUE(wait_for_question(s));

@@ -147,10 +147,7 @@ TEST(FaultStreamsTest, InputEndingMidLineWithTheScreenOnATerminal) {
     TempDir dir;
     write_file(dir / "DOOR.SYS", old_door_sys);
     RunRecord record;
-    PtySession s(Command{{"/bin/sh", "-c", record_terminal(record) + "printf 'John Sm' | \"$0\"",
-                          briskelm_binary.string()},
-                         dir.path(),
-                         {}});
+    PtySession s(recorded_briskelm_in(dir.path(), record, "printf 'John Sm' | \"$0\""));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
 

@@ -52,9 +52,10 @@ inline std::string record_terminal(const RunRecord& record) {
 // BRISKELM in directory, started by a shell that records the terminal and then becomes the
 // program (exec): the session's process is the program itself, so its exit status and the
 // signals sent to it are the program's own.
-inline Command recorded_briskelm_in(const std::filesystem::path& directory,
-                                    const RunRecord& record) {
-    return {{"/bin/sh", "-c", record_terminal(record) + "exec \"$0\"", briskelm_binary.string()},
+// The script runs after the terminal is recorded, with "$0" for BRISKELM.
+inline Command recorded_briskelm_in(const std::filesystem::path& directory, const RunRecord& record,
+                                    const std::string& script = "exec \"$0\"") {
+    return {{"/bin/sh", "-c", record_terminal(record) + script, briskelm_binary.string()},
             directory,
             {}};
 }
