@@ -51,6 +51,9 @@ RedirectedKeyInput::Refill RedirectedKeyInput::refill() {
         // EAGAIN: a descriptor left non-blocking by whoever handed it over. It is waited on
         // again rather than taken for the end of the input.
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        // Ctrl-C at the terminal interrupts the program that feeds the pipe too, so its end
+        // can arrive together with the SIGINT: the break, which the user asked for, wins.
+        if (take_signal_flags(repaint_)) return Refill::break_requested;
         return Refill::ended;
     }
 }
