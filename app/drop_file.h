@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/main_texts.h"
+#include "core/clock.h"
 #include "files/output_files.h"
-#include "platform/clock.h"
 
 namespace briskelm {
 

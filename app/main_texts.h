@@ -1,7 +1,7 @@
 // The main sequence's three text variables, empty at start and kept for the whole run.
 #pragma once
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace briskelm {
 

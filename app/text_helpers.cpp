@@ -1,6 +1,6 @@
 #include "app/text_helpers.h"
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 
 namespace briskelm {
 namespace {

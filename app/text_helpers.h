@@ -1,8 +1,8 @@
 // The text operations that the drop file is built with.
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/text.h"
+#include "core/clock.h"
+#include "core/text.h"
 
 namespace briskelm {
 

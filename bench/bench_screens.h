@@ -8,10 +8,10 @@
 
 #include "app/title_block.h"
 #include "console/console.h"
-#include "platform/display.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "core/display.h"
+#include "core/screen.h"
+#include "core/text.h"
+#include "terminal/renderer.h"
 
 namespace briskelm::bench {
 

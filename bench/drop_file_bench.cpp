@@ -4,8 +4,8 @@
 
 #include "app/drop_file.h"
 #include "app/main_texts.h"
+#include "core/clock.h"
 #include "files/output_files.h"
-#include "platform/clock.h"
 #include "support/fake_file_system.h"
 
 namespace briskelm::bench {

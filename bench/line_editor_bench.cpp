@@ -7,7 +7,7 @@
 
 #include "bench/bench_screens.h"
 #include "console/line_editor.h"
-#include "platform/key_input.h"
+#include "core/key_input.h"
 
 namespace briskelm::bench {
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_screens.h"
-#include "platform/renderer.h"
+#include "terminal/renderer.h"
 
 namespace briskelm::bench {
 namespace {

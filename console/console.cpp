@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 
 namespace briskelm {
 namespace {

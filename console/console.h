@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/byte_output.h"
-#include "platform/display.h"
-#include "platform/screen.h"
-#include "platform/text.h"
+#include "core/byte_output.h"
+#include "core/display.h"
+#include "core/screen.h"
+#include "core/text.h"
 
 namespace briskelm {
 

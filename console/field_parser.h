@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace briskelm {
 

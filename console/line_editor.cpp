@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 
 namespace briskelm {
 namespace {

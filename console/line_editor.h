@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "console/line_editor_keys.h"
-#include "platform/key_input.h"
-#include "platform/text.h"
+#include "core/key_input.h"
+#include "core/text.h"
 
 namespace briskelm {
 

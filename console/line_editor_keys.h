@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/key_input.h"
+#include "core/key_input.h"
 
 namespace briskelm {
 

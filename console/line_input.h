@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/key_input.h"
-#include "platform/text.h"
-#include "runtime/endings.h"
+#include "core/endings.h"
+#include "core/key_input.h"
+#include "core/text.h"
 
 namespace briskelm {
 

@@ -1,7 +1,7 @@
 // Text builders of the Console.
 #include "console/text_builders.h"
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 
 namespace briskelm {
 namespace {

@@ -1,7 +1,7 @@
 // Text builders of the Console.
 #pragma once
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace briskelm {
 

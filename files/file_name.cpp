@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 
 namespace briskelm {
 namespace {

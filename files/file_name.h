@@ -1,8 +1,8 @@
 // File names as the output files take them: the device-name test and the normalised full path.
 #pragma once
 
-#include "platform/file_system.h"
-#include "platform/text.h"
+#include "core/file_system.h"
+#include "core/text.h"
 
 namespace briskelm {
 

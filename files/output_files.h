@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/text.h"
-#include "runtime/endings.h"
+#include "core/endings.h"
+#include "core/file_system.h"
+#include "core/text.h"
 
 namespace briskelm {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
+#include "core/endings.h"
 #include "files/file_name.h"
 #include "fuzz/fuzz_input.h"
-#include "runtime/endings.h"
 
 namespace briskelm {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/key_decoder.h"
-#include "platform/key_table.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_table.h"
 
 namespace briskelm {
 namespace {

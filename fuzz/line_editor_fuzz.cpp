@@ -33,8 +33,8 @@
 
 #include "console/console.h"
 #include "console/line_editor.h"
+#include "core/endings.h"
 #include "fuzz/fuzz_input.h"
-#include "runtime/endings.h"
 
 namespace briskelm {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace briskelm {
 

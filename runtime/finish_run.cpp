@@ -1,8 +1,8 @@
 #include "runtime/finish_run.h"
 
 #include "console/console.h"
+#include "core/key_input.h"
 #include "files/output_files.h"
-#include "platform/key_input.h"
 #include "runtime/report.h"
 
 namespace briskelm {

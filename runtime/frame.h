@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/endings.h"
 #include "runtime/call_site.h"
-#include "runtime/endings.h"
 
 namespace briskelm {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/text.h"
-#include "runtime/endings.h"
+#include "core/endings.h"
+#include "core/text.h"
 
 namespace briskelm {
 

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "platform/text.h"
+#include "core/endings.h"
+#include "core/text.h"
 #include "runtime/call_site.h"
-#include "runtime/endings.h"
 
 namespace briskelm {
 

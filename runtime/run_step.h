@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 
 namespace briskelm {
 

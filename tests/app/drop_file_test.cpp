@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/text_helpers.h"
-#include "runtime/endings.h"
+#include "core/endings.h"
 #include "support/expected_drop_file.h"
 #include "support/fake_file_system.h"
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 #include "support/fakes.h"
 
 namespace briskelm {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "runtime/endings.h"
+#include "core/endings.h"
 #include "support/console.h"
 #include "support/fakes.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 #include "support/fake_file_system.h"
 
 namespace briskelm {

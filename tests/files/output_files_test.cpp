@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "runtime/endings.h"
+#include "core/endings.h"
 #include "support/fake_file_system.h"
 
 namespace briskelm {

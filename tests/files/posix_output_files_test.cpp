@@ -17,9 +17,9 @@
 #include <functional>
 #include <iterator>
 
+#include "core/endings.h"
 #include "files/output_files.h"
-#include "platform/posix_file_system.h"
-#include "runtime/endings.h"
+#include "posix/posix_file_system.h"
 
 namespace briskelm {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "core/file_system.h"
 #include "files/output_files.h"
-#include "platform/file_system.h"
 #include "runtime/report.h"
 #include "support/fakes.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "runtime/endings.h"
+#include "core/endings.h"
 #include "support/fakes.h"
 
 namespace briskelm::testing {

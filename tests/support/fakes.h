@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_output.h"
-#include "platform/display.h"
-#include "platform/key_input.h"
-#include "platform/screen.h"
+#include "core/byte_output.h"
+#include "core/display.h"
+#include "core/key_input.h"
+#include "core/screen.h"
 
 namespace briskelm::testing {
 

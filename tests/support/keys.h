@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/key_input.h"
+#include "core/key_input.h"
 
 namespace briskelm {
 

@@ -1,0 +1,27 @@
+#include "posix/environment.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace briskelm {
+namespace {
+
+std::string getenv_or_empty(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+TerminalEnvironment read_terminal_environment() {
+    TerminalEnvironment environment{getenv_or_empty("TERM"), getenv_or_empty("COLORTERM"), {}};
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    if (std::setlocale(LC_CTYPE, "") != nullptr) environment.codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return environment;
+}
+
+}  // namespace briskelm

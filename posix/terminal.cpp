@@ -1,0 +1,149 @@
+#include "posix/terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <climits>
+#include <stdexcept>
+
+#include "posix/terminal_restore.h"
+#include "posix/terminal_signals.h"
+
+namespace briskelm {
+namespace {
+
+bool terminal_alive = false;
+
+// The keyboard's modes for the run: every byte as typed, at once, and nothing acted on by the
+// terminal driver.
+termios raw_mode_of(termios t) {
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // bytes at once, not a line at a time
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);    // the line editor draws what is typed
+    t.c_lflag &= ~static_cast<tcflag_t>(ISIG);    // Ctrl-C, Ctrl-Z, Ctrl-\ are keys, not signals
+    t.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);  // Ctrl-V and Ctrl-O are keys too
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON);    // Ctrl-S and Ctrl-Q are keys, not flow control
+    t.c_iflag &= ~static_cast<tcflag_t>(ICRNL);   // Enter stays 0x0D, apart from Ctrl-J 0x0A
+    t.c_iflag &= ~static_cast<tcflag_t>(BRKINT);  // a break condition sends no SIGINT
+    t.c_iflag &= ~static_cast<tcflag_t>(INLCR);   // 0x0A stays 0x0A
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNCR);   // 0x0D is not dropped
+    t.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);  // code page 437 and UTF-8 need all 8 bits
+    t.c_iflag &= ~static_cast<tcflag_t>(PARMRK);  // no 0xFF 0x00 marks put into the bytes
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);   // eight-bit characters
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;   // a read waits for one byte ...
+    t.c_cc[VTIME] = 0;  // ... with no timer: the key decoder keeps its own time
+    return t;
+}
+
+// Standard input is redirected but the screen is a terminal: the keyboard is not read, so its
+// keys must not be echoed into the drawing. Only the echo goes; Ctrl-C still sends SIGINT,
+// which counts as Ctrl-Break.
+termios quiet_mode_of(termios t) {
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    return t;
+}
+
+// Standard output is redirected but the keyboard is a terminal: a descriptor on which to draw
+// on that terminal. Standard input itself when it was opened for reading and writing (as a
+// shell opens its terminal); else its terminal opened again by name; else the controlling one.
+TerminalEnds screen_of_keyboard(TerminalEnds ends) {
+    const int flags = ::fcntl(0, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) == O_RDWR) {
+        ends.output_fd = 0;
+        return ends;
+    }
+    char name[PATH_MAX];
+    int fd = -1;
+    if (::ttyname_r(0, name, sizeof name) == 0) fd = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ends.output_fd = fd;
+        ends.owns_output_fd = true;
+    }
+    return ends;
+}
+
+}  // namespace
+
+TerminalEnds choose_terminal_ends() {
+    TerminalEnds ends;
+    const bool keyboard = ::isatty(0) == 1;
+    if (keyboard) ends.input_fd = 0;
+    if (::isatty(1) == 1) {
+        ends.output_fd = 1;
+        return ends;
+    }
+    return keyboard ? screen_of_keyboard(ends) : ends;
+}
+
+Terminal::Terminal() : Terminal(choose_terminal_ends()) {}
+
+Terminal::Terminal(TerminalEnds ends, Signals signals) : ends_(ends) {
+    if (terminal_alive) throw std::logic_error("one Terminal at a time");
+    terminal_alive = true;
+    // The handlers come first: a signal that arrives once raw mode is set must find them.
+    if (signals == Signals::handled) signals_ = std::make_unique<SignalGuard>();
+
+    termios saved{};
+    const bool keyboard = ends_.input_fd >= 0 && ::tcgetattr(ends_.input_fd, &saved) == 0;
+    if (keyboard) {
+        const termios raw = raw_mode_of(saved);
+        terminal_restore::SignalsHeld held;
+        terminal_restore::arm(ends_.input_fd, &saved, &raw, ends_.output_fd);
+        // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt must stay.
+        raw_mode_ = ::tcsetattr(ends_.input_fd, TCSANOW, &raw) == 0;
+        return;
+    }
+    const bool screen_tty = ends_.output_fd >= 0 && ::tcgetattr(ends_.output_fd, &saved) == 0;
+    const termios quiet = quiet_mode_of(saved);
+    terminal_restore::SignalsHeld held;
+    terminal_restore::arm(screen_tty ? ends_.output_fd : -1, screen_tty ? &saved : nullptr,
+                          screen_tty ? &quiet : nullptr, ends_.output_fd);
+    if (screen_tty) (void)::tcsetattr(ends_.output_fd, TCSANOW, &quiet);
+}
+
+Terminal::~Terminal() {
+    put_back();
+    if (ends_.owns_output_fd) ::close(ends_.output_fd);
+    terminal_alive = false;
+}
+
+std::optional<TerminalSize> Terminal::size() const {
+    if (!has_screen()) return std::nullopt;
+    winsize ws{};
+    if (::ioctl(ends_.output_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return std::nullopt;
+    }
+    return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+bool Terminal::write(std::string_view bytes) {
+    if (!has_screen()) return false;
+    terminal_restore::SignalsHeld held;
+    return terminal_restore::write_while_held(bytes);
+}
+
+bool Terminal::take_again() {
+    terminal_restore::SignalsHeld held;
+    return terminal_restore::retake();
+}
+
+void Terminal::set_cursor_shape_reset(std::string_view bytes) {
+    terminal_restore::SignalsHeld held;
+    terminal_restore::set_cursor_shape_reset(bytes);
+}
+
+void Terminal::put_back() {
+    if (put_back_) return;
+    put_back_ = true;
+    {
+        terminal_restore::SignalsHeld held;
+        terminal_restore::restore(terminal_restore::Release::ending);
+    }
+    if (signals_) signals_->put_back();
+    terminal_restore::disarm();
+}
+
+}  // namespace briskelm

@@ -1,0 +1,69 @@
+// The Terminal: the tty of the run, held by one object. It takes the keyboard's terminal into
+// raw mode, installs the signal handlers (SignalGuard), tells the screen's size, writes to the
+// screen, and puts everything back on every ending: its destructor, put_back(), the signal
+// handlers and std::terminate share one idempotent restore.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "terminal/terminal_size.h"
+
+namespace briskelm {
+
+class SignalGuard;
+
+// The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
+// the screen (-1 when there is none to draw on).
+struct TerminalEnds {
+    int input_fd = -1;
+    int output_fd = -1;
+    bool owns_output_fd = false;  // opened for the run; closed with the Terminal
+};
+
+// The screen is standard output when that is a terminal; else, when standard input is one, that
+// same terminal (opened again for writing, since standard output went elsewhere); else none.
+TerminalEnds choose_terminal_ends();
+
+class Terminal {
+public:
+    enum class Signals { handled, left_alone };
+
+    // Takes the terminal chosen from the standard descriptors, with the signal handlers.
+    Terminal();
+    // Takes the given ends (tests: a pseudo-terminal). One Terminal at a time.
+    explicit Terminal(TerminalEnds ends, Signals signals = Signals::handled);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool has_screen() const { return ends_.output_fd >= 0; }
+    // The keyboard's descriptor, in raw mode; -1 when standard input is not a terminal.
+    int input_fd() const { return raw_mode_ ? ends_.input_fd : -1; }
+    // The window's size; none when there is no screen or the terminal does not say.
+    std::optional<TerminalSize> size() const;
+
+    // Writes the bytes to the screen in one piece, with the terminal's signals held off so that
+    // a handler never cuts into them. False when nothing was shown: no screen, the terminal
+    // let go (stopped in the background, or put back), or the write failed.
+    bool write(std::string_view bytes);
+    // Raw mode again after SIGCONT (the handler does it too; this is for a caller that saw
+    // signal_flags::repaint_requested). True when the terminal is held afterwards.
+    bool take_again();
+    // The bytes that put the user's cursor shape back, sent by the restore once the run has
+    // changed the shape.
+    void set_cursor_shape_reset(std::string_view bytes);
+
+    // The end of the run: the restore string, the saved termios, the signal dispositions.
+    // The cursor stays where the last frame put it. Idempotent.
+    void put_back();
+
+private:
+    TerminalEnds ends_;
+    bool raw_mode_ = false;
+    std::unique_ptr<SignalGuard> signals_;
+    bool put_back_ = false;
+};
+
+}  // namespace briskelm

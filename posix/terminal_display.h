@@ -1,0 +1,37 @@
+// The Display of a run on a terminal: each present renders what changed and writes it in one
+// piece through the Terminal.
+#pragma once
+
+#include <optional>
+
+#include "core/display.h"
+#include "posix/terminal.h"
+#include "terminal/renderer.h"
+
+namespace briskelm {
+
+class TerminalDisplay : public Display {
+public:
+    TerminalDisplay(Terminal& terminal, RenderOptions options);
+
+    // One write of the changes; first, after SIGWINCH or SIGCONT, the size asked again and
+    // the whole screen drawn again.
+    void present(const Screen& screen) override;
+    void bell() override;
+
+    // Forgets what the terminal shows and draws the last screen presented again, taking the
+    // terminal again first (after SIGCONT) and asking its size (after SIGWINCH).
+    void repaint();
+    // repaint() when a signal asked for it; true when it did.
+    bool repaint_if_requested();
+
+private:
+    void take_size();
+    void draw(const Screen& screen);
+
+    Terminal& terminal_;
+    Renderer renderer_;
+    std::optional<Screen> last_presented_;
+};
+
+}  // namespace briskelm

@@ -1,0 +1,130 @@
+#include "posix/terminal_restore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+#include "posix/terminal_write.h"
+
+namespace briskelm::terminal_restore {
+namespace {
+
+enum State : int { unheld, held_now, stopped, released };
+
+// The restore string, in order: save the cursor (ESC 7), reset the scrolling region (CSI r,
+// which homes the cursor), bring the cursor back (ESC 8), plain colours, auto-wrap on, then the
+// cursor shape when the run changed it, and the cursor shown. It never moves the cursor: the
+// run's last frame left it where the next output belongs.
+constexpr std::string_view restore_head =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0m\x1b[?7h";
+constexpr std::string_view restore_tail = "\x1b[?25h";
+
+struct RestorePoint {
+    volatile std::sig_atomic_t state = unheld;
+    int input_fd = -1;
+    int output_fd = -1;
+    bool has_termios = false;
+    termios saved{};
+    termios raw{};
+    char bytes[64] = {};
+    std::size_t length = 0;
+};
+
+RestorePoint point;
+
+void build_bytes(std::string_view shape_reset) {
+    std::size_t n = 0;
+    for (std::string_view part : {restore_head, shape_reset, restore_tail}) {
+        const std::size_t room = sizeof point.bytes - n;
+        const std::size_t take = std::min(part.size(), room);
+        if (take > 0) std::memcpy(point.bytes + n, part.data(), take);
+        n += take;
+    }
+    point.length = n;
+}
+
+}  // namespace
+
+sigset_t terminal_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) {
+        sigaddset(&set, signo);
+    }
+    return set;
+}
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t set = terminal_signals();
+    ::sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+void arm(int input_fd, const termios* saved, const termios* raw, int output_fd) {
+    point.input_fd = input_fd;
+    point.output_fd = output_fd;
+    point.has_termios = saved != nullptr && raw != nullptr && input_fd >= 0;
+    if (point.has_termios) {
+        point.saved = *saved;
+        point.raw = *raw;
+    }
+    build_bytes({});
+    point.state = held_now;
+}
+
+void disarm() {
+    point.state = unheld;
+    point.input_fd = -1;
+    point.output_fd = -1;
+    point.has_termios = false;
+}
+
+void set_cursor_shape_reset(std::string_view bytes) {
+    build_bytes(bytes);
+}
+
+std::string_view restore_bytes() {
+    return {point.bytes, point.length};
+}
+
+void restore(Release why) {
+    if (point.state == held_now) {
+        if (point.output_fd >= 0) write_all(point.output_fd, {point.bytes, point.length});
+        if (point.has_termios) ::tcsetattr(point.input_fd, TCSANOW, &point.saved);
+    } else if (point.state != stopped) {
+        return;  // never taken, or already let go for good
+    }
+    point.state = why == Release::stop ? stopped : released;
+}
+
+bool retake() {
+    if (point.state != held_now && point.state != stopped) return false;
+    if (point.has_termios) {
+        // A background process that sets the terminal's modes is stopped by SIGTTOU; the
+        // terminal stays released until the job is in the foreground again. A terminal that is
+        // not the controlling one (no process group) counts as the foreground.
+        const pid_t foreground = ::tcgetpgrp(point.input_fd);
+        if (foreground != -1 && foreground != ::getpgrp()) return point.state == held_now;
+        ::tcsetattr(point.input_fd, TCSANOW, &point.raw);
+    }
+    point.state = held_now;
+    return true;
+}
+
+bool held() {
+    return point.state == held_now;
+}
+
+bool write_while_held(std::string_view bytes) {
+    if (point.state != held_now || point.output_fd < 0) return false;
+    return write_all(point.output_fd, bytes);
+}
+
+}  // namespace briskelm::terminal_restore

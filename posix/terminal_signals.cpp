@@ -1,0 +1,182 @@
+#include "posix/terminal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+
+#include "posix/signal_flags.h"
+#include "posix/terminal_restore.h"
+
+namespace briskelm {
+namespace {
+
+using terminal_restore::Release;
+
+void on_interrupt(int, siginfo_t*, void*) {
+    signal_flags::interrupt_requested = 1;
+}
+
+void on_termination(int signo, siginfo_t*, void*) {
+    const int saved_errno = errno;
+    terminal_restore::restore(Release::ending);
+    signal_flags::termination_signal = signo;
+    errno = saved_errno;
+}
+
+void on_quit(int signo, siginfo_t*, void*) {
+    terminal_restore::restore(Release::ending);
+    die_by_signal(signo);
+}
+
+void on_stop(int signo, siginfo_t*, void*);
+
+void on_continue(int, siginfo_t*, void*) {
+    const int saved_errno = errno;
+    terminal_restore::retake();
+    signal_flags::repaint_requested = 1;
+    errno = saved_errno;
+}
+
+void on_resize(int, siginfo_t*, void*) {
+    signal_flags::repaint_requested = 1;
+}
+
+void on_crash(int signo, siginfo_t* info, void*);
+
+struct Handling {
+    int signo;
+    void (*handler)(int, siginfo_t*, void*);  // none: ignore the signal
+    bool stays_ignored;                       // left alone when ignored at start
+};
+
+const std::array<Handling, 12> handlings = {{
+    {SIGINT, on_interrupt, true},
+    {SIGTERM, on_termination, true},
+    {SIGHUP, on_termination, true},
+    {SIGQUIT, on_quit, true},
+    {SIGTSTP, on_stop, true},
+    {SIGCONT, on_continue, false},
+    {SIGWINCH, on_resize, false},
+    {SIGPIPE, nullptr, false},
+    {SIGSEGV, on_crash, false},
+    {SIGBUS, on_crash, false},
+    {SIGILL, on_crash, false},
+    {SIGABRT, on_crash, false},
+}};
+
+// What a handler must reach: the dispositions found at start (a crash goes on to its old
+// handler), which of them were replaced, and std::terminate's old handler.
+std::array<struct sigaction, handlings.size()> saved_actions;
+std::array<bool, handlings.size()> replaced{};
+std::terminate_handler previous_terminate = nullptr;
+bool guard_alive = false;
+
+void install(const Handling& h) {
+    struct sigaction action {};
+    action.sa_mask = terminal_restore::terminal_signals();
+    if (h.handler == nullptr) {
+        action.sa_handler = SIG_IGN;
+    } else {
+        action.sa_sigaction = h.handler;
+        action.sa_flags = SA_SIGINFO;  // and no SA_RESTART: waits must wake with EINTR
+    }
+    ::sigaction(h.signo, &action, nullptr);
+}
+
+void unblock(int signo) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+std::size_t index_of(int signo) {
+    for (std::size_t i = 0; i < handlings.size(); ++i) {
+        if (handlings[i].signo == signo) return i;
+    }
+    return 0;
+}
+
+void on_stop(int signo, siginfo_t*, void*) {
+    const int saved_errno = errno;
+    terminal_restore::restore(Release::stop);
+    struct sigaction stop_now {};
+    stop_now.sa_handler = SIG_DFL;
+    ::sigaction(signo, &stop_now, nullptr);
+    // The handler runs with SIGTSTP blocked; without the unblock the raise would only leave it
+    // pending and the process would go on instead of stopping.
+    unblock(signo);
+    ::raise(signo);
+    // Going on: after SIGCONT, or at once when the stop was discarded because the process group
+    // is orphaned. Either way the terminal is ours again.
+    terminal_restore::retake();
+    signal_flags::repaint_requested = 1;
+    install(handlings[index_of(signo)]);
+    errno = saved_errno;
+}
+
+void on_crash(int signo, siginfo_t* info, void*) {
+    terminal_restore::restore(Release::ending);
+    ::sigaction(signo, &saved_actions[index_of(signo)], nullptr);
+    // A fault returns to the faulting instruction, which faults again under the old disposition
+    // (and an old handler, such as a sanitizer's, sees the real fault); a sent signal (abort,
+    // kill) is raised again.
+    if (info == nullptr || info->si_code <= 0) {
+        unblock(signo);
+        ::raise(signo);
+    }
+}
+
+[[noreturn]] void on_terminate() {
+    terminal_restore::restore(Release::ending);
+    if (previous_terminate != nullptr) previous_terminate();
+    std::abort();
+}
+
+}  // namespace
+
+SignalGuard::SignalGuard() {
+    if (guard_alive) throw std::logic_error("one SignalGuard at a time");
+    guard_alive = true;
+    for (std::size_t i = 0; i < handlings.size(); ++i) {
+        const Handling& h = handlings[i];
+        ::sigaction(h.signo, nullptr, &saved_actions[i]);
+        if (h.stays_ignored && saved_actions[i].sa_handler == SIG_IGN) continue;
+        install(h);
+        replaced[i] = true;
+    }
+    previous_terminate = std::set_terminate(on_terminate);
+    installed_ = true;
+}
+
+SignalGuard::~SignalGuard() {
+    put_back();
+    guard_alive = false;
+}
+
+void SignalGuard::put_back() {
+    if (!installed_) return;
+    installed_ = false;
+    std::set_terminate(previous_terminate);
+    for (std::size_t i = 0; i < handlings.size(); ++i) {
+        if (!replaced[i] || handlings[i].signo == SIGPIPE) continue;
+        ::sigaction(handlings[i].signo, &saved_actions[i], nullptr);
+        replaced[i] = false;
+    }
+}
+
+[[noreturn]] void die_by_signal(int signo) {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    ::sigaction(signo, &default_action, nullptr);
+    unblock(signo);
+    ::raise(signo);
+    ::_exit(128 + signo);  // a signal whose default action does not end the process
+}
+
+}  // namespace briskelm

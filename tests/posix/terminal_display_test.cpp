@@ -1,0 +1,200 @@
+#include "posix/terminal_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "posix/environment.h"
+#include "posix/signal_flags.h"
+#include "posix/terminal_restore.h"
+#include "support/terminal.h"
+
+namespace briskelm {
+namespace {
+
+using testing::PtyPair;
+using testing::written_so_far;
+
+constexpr const char* erase = "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+
+bool starts_with(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+class TerminalDisplayTest : public ::testing::Test {
+protected:
+    TerminalDisplayTest()
+        : pty(3, 4),
+          terminal({pty.slave, pty.slave, false}, Terminal::Signals::left_alone),
+          display(terminal, RenderOptions{}),
+          screen(3, 4) {
+        signal_flags::repaint_requested = 0;
+    }
+    ~TerminalDisplayTest() override { signal_flags::repaint_requested = 0; }
+
+    PtyPair pty;
+    Terminal terminal;
+    TerminalDisplay display;
+    Screen screen;
+};
+
+TEST_F(TerminalDisplayTest, PresentWritesTheChangesOnly) {
+    display.present(screen);
+    EXPECT_TRUE(starts_with(written_so_far(pty), erase));
+    screen.at(2, 2).character = 'x';
+    display.present(screen);
+    EXPECT_EQ(written_so_far(pty), "\x1b[2;2Hx\x1b[1;1H");
+}
+
+TEST_F(TerminalDisplayTest, TheBellFollowsWhatWasPresented) {
+    screen.at(1, 1).character = 'x';
+    display.present(screen);
+    display.bell();
+    const std::string out = written_so_far(pty);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\a');
+    EXPECT_NE(out.find('x'), std::string::npos);
+}
+
+TEST_F(TerminalDisplayTest, APendingResizeIsTakenAtTheNextPresent) {
+    screen.at(3, 1).character = 'z';
+    display.present(screen);
+    written_so_far(pty);
+    pty.resize(2, 4);
+    signal_flags::repaint_requested = 1;  // as SIGWINCH leaves it
+    display.present(screen);
+    const std::string out = written_so_far(pty);
+    EXPECT_TRUE(starts_with(out, erase)) << "a full repaint";
+    EXPECT_EQ(out.find("\x1b[3;"), std::string::npos) << "nothing below the new last row";
+    EXPECT_EQ(signal_flags::repaint_requested, 0);
+}
+
+TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
+    screen.at(1, 1).character = 'q';
+    display.present(screen);
+    written_so_far(pty);
+    display.repaint();
+    const std::string out = written_so_far(pty);
+    EXPECT_TRUE(starts_with(out, erase));
+    EXPECT_NE(out.find('q'), std::string::npos);
+    EXPECT_FALSE(display.repaint_if_requested()) << "no signal asked for one";
+}
+
+TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
+    display.present(screen);
+    written_so_far(pty);
+    terminal_restore::restore(terminal_restore::Release::stop);
+    screen.at(1, 2).character = 'w';
+    display.present(screen);  // stopped: nothing can be shown
+    EXPECT_EQ(written_so_far(pty),
+              "\x1b"
+              "7\x1b[r\x1b"
+              "8\x1b[0m\x1b[?7h\x1b[?25h");
+    signal_flags::repaint_requested = 1;  // as SIGCONT leaves it
+    EXPECT_TRUE(display.repaint_if_requested());
+    const std::string out = written_so_far(pty);
+    EXPECT_TRUE(starts_with(out, erase));
+    EXPECT_NE(out.find('w'), std::string::npos);
+    EXPECT_EQ(pty.modes().c_lflag & ICANON, 0u) << "raw again";
+}
+
+TEST_F(TerminalDisplayTest, TheRestorePutsBackACursorShapeThatWasChanged) {
+    screen.cursor = HardwareCursor{1, 1, 7, 7};
+    display.present(screen);
+    written_so_far(pty);
+    terminal.put_back();
+    EXPECT_EQ(written_so_far(pty),
+              "\x1b"
+              "7\x1b[r\x1b"
+              "8\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h");
+    display.present(screen);
+    EXPECT_EQ(written_so_far(pty), "") << "nothing is drawn once the terminal is put back";
+}
+
+TEST(TerminalDisplayWithoutScreen, PresentAndBellDoNothing) {
+    Terminal terminal({-1, -1, false}, Terminal::Signals::left_alone);
+    TerminalDisplay display(terminal, RenderOptions{});
+    display.present(Screen(25, 80));
+    display.bell();
+    display.repaint();
+    SUCCEED();
+}
+
+TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
+    using O = RenderOptions;
+    struct Case {
+        const char* name;
+        TerminalEnvironment environment;
+        O::Colours colours;
+        O::Glyphs glyphs;
+        O::CursorShapes shapes;
+    };
+    const Case cases[] = {
+        {"xterm in UTF-8",
+         {"xterm-256color", "", "UTF-8"},
+         O::Colours::palette16,
+         O::Glyphs::utf8,
+         O::CursorShapes::decscusr},
+        {"truecolor",
+         {"xterm-256color", "truecolor", "UTF-8"},
+         O::Colours::truecolor,
+         O::Glyphs::utf8,
+         O::CursorShapes::decscusr},
+        {"24bit",
+         {"tmux-256color", "24bit", "UTF-8"},
+         O::Colours::truecolor,
+         O::Glyphs::utf8,
+         O::CursorShapes::decscusr},
+        {"some other COLORTERM",
+         {"xterm", "yes", "UTF-8"},
+         O::Colours::palette16,
+         O::Glyphs::utf8,
+         O::CursorShapes::decscusr},
+        {"LANG=C still gets UTF-8",
+         {"xterm", "", "ANSI_X3.4-1968"},
+         O::Colours::palette16,
+         O::Glyphs::utf8,
+         O::CursorShapes::decscusr},
+        {"code page 437",
+         {"syncterm", "", "IBM437"},
+         O::Colours::palette16,
+         O::Glyphs::cp437_bytes,
+         O::CursorShapes::decscusr},
+        {"cp437 spelled otherwise",
+         {"ansi", "", "cp437"},
+         O::Colours::palette16,
+         O::Glyphs::cp437_bytes,
+         O::CursorShapes::decscusr},
+        {"Linux console",
+         {"linux", "", "UTF-8"},
+         O::Colours::palette16,
+         O::Glyphs::utf8,
+         O::CursorShapes::linux_console},
+        {"Linux console, 16 colours",
+         {"linux-16color", "", "UTF-8"},
+         O::Colours::palette16,
+         O::Glyphs::utf8,
+         O::CursorShapes::linux_console},
+        {"a name that only starts alike",
+         {"linuxish", "", "UTF-8"},
+         O::Colours::palette16,
+         O::Glyphs::utf8,
+         O::CursorShapes::decscusr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderOptions options = render_options_for(c.environment);
+        EXPECT_EQ(options.colours, c.colours);
+        EXPECT_EQ(options.glyphs, c.glyphs);
+        EXPECT_EQ(options.cursor_shapes, c.shapes);
+    }
+}
+
+TEST(ReadTerminalEnvironment, LeavesTheProgramsLocaleAlone) {
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    read_terminal_environment();
+    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
+}
+
+}  // namespace
+}  // namespace briskelm
