@@ -17,7 +17,7 @@ public:
 };
 
 void BM_WriteDropFile(benchmark::State& state) {
-    testing::FakeFileSystem file_system;
+    test::FakeFileSystem file_system;
     OutputFiles files(file_system);
     const FixedClock clock;
     MainTexts texts;

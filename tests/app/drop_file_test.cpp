@@ -7,13 +7,13 @@
 
 #include "app/text_helpers.h"
 #include "core/endings.h"
-#include "support/expected_drop_file.h"
+#include "support/drop_file_bytes.h"
 #include "support/fake_file_system.h"
 
 namespace briskelm {
 namespace {
 
-using testing::FakeFileSystem;
+using test::FakeFileSystem;
 using Calls = std::vector<std::string>;
 
 class FixedClock : public Clock {
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(DropFileTest, WritesThe32LinesByteForByte) {
-    const Text expected = testing::expected_drop_file("JOHN SMITH", "06/15/24");
+    const Text expected = test::expected_drop_file("JOHN SMITH", "06/15/24");
     EXPECT_EQ(write("john smith"), expected);
     EXPECT_EQ(texts.user_name, "john smith");  // the screen keeps the name as typed
     EXPECT_EQ(texts.today_text, "06-15-2024");

@@ -7,14 +7,14 @@
 
 #include "console/console.h"
 #include "console/text_builders.h"
-#include "support/console.h"
+#include "support/console_rig.h"
 
 namespace briskelm {
 namespace {
 
-using testing::ConsoleRig;
-using testing::error_of;
-using testing::trimmed_row;
+using test::ConsoleRig;
+using test::error_of;
+using test::trimmed_row;
 
 TEST(ConsoleColour, AttributeFromForegroundAndBackground) {
     struct ColourCase {
@@ -87,7 +87,7 @@ TEST(ConsoleClear, ModesBlankInTheCurrentColour) {
         SCOPED_TRACE(c.name);
         ConsoleRig rig;
         if (c.function_keys) rig.console.set_function_key_line(true);
-        testing::scribble(rig.screen);
+        test::scribble(rig.screen);
         rig.console.locate(10, 10);
         rig.console.set_colour(15, 1);
         rig.console.clear_screen(c.mode);

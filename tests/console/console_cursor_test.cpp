@@ -6,13 +6,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "support/console.h"
+#include "support/console_rig.h"
 
 namespace briskelm {
 namespace {
 
-using testing::ConsoleRig;
-using testing::trimmed_row;
+using test::ConsoleRig;
+using test::trimmed_row;
 
 constexpr std::uint8_t hidden = hidden_cursor_start;
 
@@ -112,10 +112,10 @@ TEST(ConsoleStart, DrawsNothingAndClampsTheCursorFound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Screen screen(25, 80);
-        testing::scribble(screen);
+        test::scribble(screen);
         const auto cells = screen.cells;
-        testing::RecordingDisplay display;
-        testing::StringOutput output;
+        test::RecordingDisplay display;
+        test::StringOutput output;
         Console console(screen, display, output);
         console.start_console(c.found_row, c.found_column, false);
         EXPECT_EQ(console.cursor_row(), c.row);
@@ -131,9 +131,9 @@ TEST(ConsoleStart, DrawsNothingAndClampsTheCursorFound) {
 // screen is first used, before anything else is done to it.
 TEST(ConsoleStart, CursorOnTheLastRowScrollsTheViewportAtFirstUse) {
     Screen screen(25, 80);
-    testing::scribble(screen);
-    testing::RecordingDisplay display;
-    testing::StringOutput output;
+    test::scribble(screen);
+    test::RecordingDisplay display;
+    test::StringOutput output;
     Console console(screen, display, output);
     console.start_console(25, 1, false);
     console.set_colour(14);
@@ -150,7 +150,7 @@ TEST(ConsoleStart, CursorOnTheLastRowScrollsTheViewportAtFirstUse) {
 
 TEST(ConsoleStart, NoScrollDueOnOtherRows) {
     ConsoleRig rig({.found_row = 24});
-    testing::scribble(rig.screen);
+    test::scribble(rig.screen);
     rig.console.set_colour(14);
     EXPECT_EQ(trimmed_row(rig.screen, 1), Text(80, 'A'));
 }
@@ -197,11 +197,11 @@ TEST(ConsoleRestore, PutsBackTheCursorAndSwitchesTheKeyLabelsOff) {
         Screen screen(25, 80);
         screen.cursor.start_line = c.found_start;
         screen.cursor.end_line = c.found_end;
-        testing::RecordingDisplay display;
-        testing::StringOutput output;
+        test::RecordingDisplay display;
+        test::StringOutput output;
         Console console(screen, display, output);
         console.start_console(1, 1, false);
-        testing::scribble(screen);
+        test::scribble(screen);
         c.act(console);
         console.restore_console();
         EXPECT_EQ(screen.cursor, c.cursor);
@@ -244,7 +244,7 @@ TEST(ConsoleFunctionKeys, LabelsOnTheReservedRowInTheCurrentColour) {
         rig.console.set_colour(12, 0);
         rig.console.set_function_key_line(true);
         EXPECT_TRUE(rig.console.function_key_line());
-        EXPECT_EQ(testing::row_text(rig.screen, 25), c.labels);
+        EXPECT_EQ(test::row_text(rig.screen, 25), c.labels);
         EXPECT_EQ(rig.screen.at(25, c.width).attribute, 0x0C);
         EXPECT_EQ(rig.console.cursor_row(), 8) << "the cursor does not move";
         EXPECT_EQ(rig.console.cursor_column(), 21);

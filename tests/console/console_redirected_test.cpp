@@ -7,13 +7,13 @@
 
 #include "console/console.h"
 #include "console/text_builders.h"
-#include "support/console.h"
+#include "support/console_rig.h"
 
 namespace briskelm {
 namespace {
 
-using testing::ConsoleRig;
-using testing::trimmed_row;
+using test::ConsoleRig;
+using test::trimmed_row;
 
 ConsoleRig::Options redirected() {
     return {.redirected = true};
@@ -134,7 +134,7 @@ TEST(ConsoleRedirected, TextsLeaveTheScreenAndTheCursorAlone) {
 
 TEST(ConsoleRedirected, ScreenOperationsStillActOnTheScreen) {
     ConsoleRig rig(redirected());
-    testing::scribble(rig.screen);
+    test::scribble(rig.screen);
     rig.console.set_colour(15, 1);
     rig.console.clear_screen();
     rig.console.locate(3, 7);

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "support/console.h"
+#include "support/console_rig.h"
 
 namespace briskelm {
 namespace {
 
-using testing::ConsoleRig;
-using testing::trimmed_row;
+using test::ConsoleRig;
+using test::trimmed_row;
 
 void expect_cursors(const ConsoleRig& rig, int logical_row, int logical_column, int row,
                     int column) {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "console/text_builders.h"
-#include "support/console.h"
+#include "support/console_rig.h"
 
 namespace briskelm {
 namespace {
 
-using testing::ConsoleRig;
-using testing::trimmed_row;
+using test::ConsoleRig;
+using test::trimmed_row;
 
 const Text a80(80, 'a');
 const Text b80(80, 'b');
@@ -279,7 +279,7 @@ TEST(ConsoleWrite, FortyColumnsKeepFortyColumns) {
 
 TEST(ConsoleScroll, ViewportScrollsInTheCurrentColourAndTheReservedRowStays) {
     ConsoleRig rig;
-    testing::scribble(rig.screen);
+    test::scribble(rig.screen);
     const auto reserved = std::vector<Cell>(rig.screen.cells.end() - 80, rig.screen.cells.end());
     rig.console.set_colour(15, 1);
     rig.console.scroll_viewport();

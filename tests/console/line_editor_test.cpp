@@ -15,10 +15,10 @@
 namespace briskelm {
 namespace {
 
-using testing::RecordingDisplay;
-using testing::row_text;
-using testing::ScriptedKeys;
-using testing::StringOutput;
+using test::RecordingDisplay;
+using test::row_text;
+using test::ScriptedKeys;
+using test::StringOutput;
 
 // The PC keyboard's keys, as character code and scan code.
 namespace key {

@@ -11,15 +11,15 @@
 
 #include "console/console.h"
 #include "core/endings.h"
-#include "support/console.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 
 namespace briskelm {
 namespace {
 
-using testing::ConsoleRig;
-using testing::ScriptedKeys;
-using testing::trimmed_rows;
+using test::ConsoleRig;
+using test::ScriptedKeys;
+using test::trimmed_rows;
 
 constexpr PcKey enter{0x0D, 0x1C};
 constexpr PcKey ctrl_c{0x03, 0x2E};
@@ -124,7 +124,7 @@ TEST(LineInputTest, RefusalIsWrittenInTheColoursOfTheMoment) {
     type_lines(r.keys, {"a,b", "ok"});
     Text name;
     read_line_input(r.input, "", false, true, {&name});
-    EXPECT_EQ(testing::trimmed_row(r.rig.screen, 3), "Redo from start");
+    EXPECT_EQ(test::trimmed_row(r.rig.screen, 3), "Redo from start");
     EXPECT_EQ(r.rig.screen.at(3, 1).attribute, 0x1C);  // light red on blue
     EXPECT_EQ(name, "ok");
 }
@@ -161,7 +161,7 @@ TEST(LineInputTest, EndingsAfterARefusalLeaveTheVariablesAsTheyWere) {
         }
         EXPECT_EQ(first, "old first");
         EXPECT_EQ(second, "old second");
-        EXPECT_EQ(testing::trimmed_row(r.rig.screen, 3), "Redo from start");
+        EXPECT_EQ(test::trimmed_row(r.rig.screen, 3), "Redo from start");
     }
 }
 

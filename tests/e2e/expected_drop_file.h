@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/expected_drop_file.h"
+#include "support/drop_file_bytes.h"
 
 namespace briskelm::e2e {
 
@@ -23,7 +23,7 @@ inline std::string drop_date_today() {
     return text;
 }
 
-using testing::expected_drop_file;
+using test::expected_drop_file;
 
 // The dates a run can write: that of the day it began on and that of the day it ended on,
 // which differ only for a run over midnight. Make one before the run, check after it.

@@ -13,10 +13,10 @@
 
 #include "e2e/briskelm_binary.h"
 #include "e2e/process_run.h"
+#include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
+#include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
-#include "support/bench.h"
-#include "support/e2erun.h"
 
 namespace briskelm::e2e {
 namespace {

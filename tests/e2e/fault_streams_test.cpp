@@ -16,10 +16,10 @@
 #include "e2e/child_process.h"
 #include "e2e/expected_drop_file.h"
 #include "e2e/process_run.h"
+#include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
+#include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
-#include "support/bench.h"
-#include "support/e2erun.h"
 
 namespace briskelm::e2e {
 namespace {

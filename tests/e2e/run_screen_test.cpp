@@ -12,8 +12,8 @@
 #include "e2e/keys.h"
 #include "e2e/pty_session.h"
 #include "e2e/row_picture.h"
+#include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
-#include "support/e2erun.h"
 
 namespace briskelm::e2e {
 namespace {

@@ -9,7 +9,7 @@
 namespace briskelm {
 namespace {
 
-using testing::FakeFileSystem;
+using test::FakeFileSystem;
 
 // The error that normalising raises, or 0.
 ErrorKey error_of_normalising(const Text& name, const FakeFileSystem& fs) {

@@ -12,7 +12,7 @@
 namespace briskelm {
 namespace {
 
-using testing::FakeFileSystem;
+using test::FakeFileSystem;
 using Op = FakeFileSystem::Op;
 using Calls = std::vector<std::string>;
 

@@ -19,7 +19,7 @@
 #include "posix/redirected_key_input.h"
 #include "posix/signal_flags.h"
 #include "posix/tty_key_input.h"
-#include "support/keys.h"
+#include "support/pc_key_printer.h"
 
 namespace briskelm {
 namespace {

@@ -7,13 +7,13 @@
 #include "posix/environment.h"
 #include "posix/signal_flags.h"
 #include "posix/terminal_restore.h"
-#include "support/terminal.h"
+#include "support/pty_pair.h"
 
 namespace briskelm {
 namespace {
 
-using testing::PtyPair;
-using testing::written_so_far;
+using test::PtyPair;
+using test::written_so_far;
 
 constexpr const char* erase = "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 

@@ -14,15 +14,15 @@
 #include "posix/signal_flags.h"
 #include "posix/terminal_restore.h"
 #include "posix/terminal_signals.h"
-#include "support/terminal.h"
+#include "support/pty_pair.h"
 
 namespace briskelm {
 namespace {
 
-using testing::PtyPair;
-using testing::run_in_child;
-using testing::same_modes;
-using testing::written_so_far;
+using test::PtyPair;
+using test::run_in_child;
+using test::same_modes;
+using test::written_so_far;
 
 const std::string restore_string =
     "\x1b"
@@ -126,7 +126,7 @@ TEST_F(TerminalTest, TheUsersCursorShapeComesBackOnlyOnceChanged) {
 TEST_F(TerminalTest, KeysTypedBeforeRawModeStay) {
     ASSERT_EQ(::write(pty.master, "ab", 2), 2);  // typed ahead, no Enter yet
     Terminal terminal(ends(), Terminal::Signals::left_alone);
-    EXPECT_EQ(testing::read_until(pty.slave, "ab"), "ab");
+    EXPECT_EQ(test::read_until(pty.slave, "ab"), "ab");
 }
 
 TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileHeld) {
@@ -284,14 +284,14 @@ TEST_F(TerminalTest, StopFromOutsideLetsGoAndGoingOnTakesItAgain) {
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(kill(pid, SIGTSTP), 0);
-    int status = testing::wait_child(pid, WUNTRACED);
+    int status = test::wait_child(pid, WUNTRACED);
     ASSERT_NE(status, -1) << "the child neither stopped nor ended";
     EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
     EXPECT_TRUE(same_modes(pty.modes(), cooked)) << "put back while stopped";
     EXPECT_EQ(written_so_far(pty), restore_string);
 
     ASSERT_EQ(kill(pid, SIGCONT), 0);
-    status = testing::wait_child(pid);
+    status = test::wait_child(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     close(ready[0]);
     close(ready[1]);

@@ -22,10 +22,10 @@
 namespace briskelm {
 namespace {
 
-using briskelm::testing::RecordingDisplay;
-using briskelm::testing::row_text;
-using briskelm::testing::ScriptedKeys;
-using briskelm::testing::StringOutput;
+using briskelm::test::RecordingDisplay;
+using briskelm::test::row_text;
+using briskelm::test::ScriptedKeys;
+using briskelm::test::StringOutput;
 using Events = std::vector<std::string>;
 
 // Files in memory whose writes and closes go into the run's event log; the writes of a file

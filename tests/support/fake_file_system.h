@@ -10,7 +10,7 @@
 
 #include "core/file_system.h"
 
-namespace briskelm::testing {
+namespace briskelm::test {
 
 class FakeFileSystem : public FileSystem {
 public:
@@ -189,4 +189,4 @@ private:
     std::vector<Fault> faults_;
 };
 
-}  // namespace briskelm::testing
+}  // namespace briskelm::test

@@ -11,7 +11,7 @@
 #include "core/key_input.h"
 #include "core/screen.h"
 
-namespace briskelm::testing {
+namespace briskelm::test {
 
 // Records every present and bell in order: "P" for a present, "B" for a bell.
 class RecordingDisplay : public Display {
@@ -94,4 +94,4 @@ inline std::string row_text(const Screen& s, int row) {
     return out;
 }
 
-}  // namespace briskelm::testing
+}  // namespace briskelm::test

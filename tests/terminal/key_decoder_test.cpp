@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/keys.h"
+#include "support/pc_key_printer.h"
 
 namespace briskelm {
 namespace {

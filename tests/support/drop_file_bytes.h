@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace briskelm::testing {
+namespace briskelm::test {
 
 // The 32 lines, each ended by CR LF, for the name as line 10 holds it (already upper-cased).
 inline std::string expected_drop_file(std::string_view name_line, std::string_view drop_date) {
@@ -49,4 +49,4 @@ inline std::string expected_drop_file(std::string_view name_line, std::string_vi
     return file;
 }
 
-}  // namespace briskelm::testing
+}  // namespace briskelm::test

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace briskelm::testing {
+namespace briskelm::test {
 
 // master: the side a terminal emulator holds; slave: the program's terminal.
 struct PtyPair {
@@ -116,4 +116,4 @@ inline bool same_modes(const termios& a, const termios& b) {
            cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-}  // namespace briskelm::testing
+}  // namespace briskelm::test

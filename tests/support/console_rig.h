@@ -10,7 +10,7 @@
 #include "core/endings.h"
 #include "support/fakes.h"
 
-namespace briskelm::testing {
+namespace briskelm::test {
 
 struct ConsoleRig {
     struct Options {
@@ -63,4 +63,4 @@ inline ErrorKey error_of(const std::function<void()>& call) {
     return 0;
 }
 
-}  // namespace briskelm::testing
+}  // namespace briskelm::test
