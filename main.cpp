@@ -89,8 +89,6 @@ int main() {
                          *keys,
                          input_redirected,
                          output_redirected,
-                         1,
-                         1,
                          key_prompt_pause,
                          [&terminal] { terminal.put_back(); }};
     const RunResult result =

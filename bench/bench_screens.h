@@ -45,7 +45,7 @@ public:
 // where the name is typed (row 8, column 21).
 struct QuestionScreen {
     QuestionScreen() : screen(25, 80), console(screen, display, output) {
-        console.start_console(1, 1, false);
+        console.start_console(false);
         draw_title_block(console);
         console.set_colour(13, 0);
         console.write_text(Text("What is your name? :"));

@@ -58,7 +58,7 @@ Console::Console(Screen& screen, Display& display, ByteOutput& standard_output)
       standard_output_(standard_output),
       viewport_bottom_(screen.rows - 1) {}
 
-void Console::start_console(int found_row, int found_column, bool output_redirected) {
+void Console::start_console(bool output_redirected) {
     viewport_top_ = 1;
     viewport_bottom_ = screen_.rows - 1;
     foreground_ = 7;
@@ -86,9 +86,8 @@ void Console::start_console(int found_row, int found_column, bool output_redirec
         saved_end_ = cursor_end_;
     }
 
-    // A terminal may report the column after the last one during its own pending wrap.
-    cursor_row_ = std::clamp(found_row, 1, screen_.rows);
-    cursor_column_ = std::clamp(found_column, 1, screen_.width);
+    cursor_row_ = std::clamp(found.row, 1, screen_.rows);
+    cursor_column_ = std::clamp(found.column, 1, screen_.width);
     screen_.cursor.row = cursor_row_;
     screen_.cursor.column = cursor_column_;
     // The cursor on the reserved row: the program's first output would land outside the
@@ -102,7 +101,7 @@ void Console::first_use() {
     used_ = true;
     if (scroll_due_) {
         scroll_due_ = false;
-        scroll_rows(viewport_top_, viewport_bottom_, text_attribute_);
+        scroll_viewport();
     }
 }
 
@@ -295,7 +294,7 @@ void Console::new_line() {
     cursor_column_ = 1;
     // The reserved row counts as the viewport's last row: a line end there scrolls the viewport.
     if (cursor_row_ >= viewport_bottom_) {
-        scroll_rows(viewport_top_, viewport_bottom_, text_attribute_);
+        scroll_viewport();
         cursor_row_ = viewport_bottom_;
     } else {
         ++cursor_row_;
@@ -313,7 +312,6 @@ void Console::place_cursor(int row, int column) {
 }
 
 void Console::scroll_viewport() {
-    first_use();
     scroll_rows(viewport_top_, viewport_bottom_, text_attribute_);
 }
 

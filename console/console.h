@@ -21,9 +21,9 @@ public:
     // The screen's size is fixed by the Screen given (80 or 40 columns; 25, 43 or 50 rows).
     Console(Screen& screen, Display& display, ByteOutput& standard_output);
 
-    // Start-up: the cursor found (row, column, 1-based) and whether standard output is not
-    // the console. Draws nothing.
-    void start_console(int found_row, int found_column, bool output_redirected);
+    // Start-up: whether standard output is not the console. The cursor found is where the
+    // Screen's hardware cursor stands, its shape the one to give back at the end. Draws nothing.
+    void start_console(bool output_redirected);
     // At the end of the run, when the screen was used: function-key line off, hardware cursor
     // at the logical cursor in the shape found at start; presents the screen.
     void restore_console();
@@ -36,7 +36,6 @@ public:
     void write_char(std::uint8_t b);
     void new_line();
     void place_cursor(int row, int column);
-    void scroll_viewport();
 
     // Output of the operating system itself (error reports, the key prompt, "*Break*"): on the
     // terminal it goes where the hardware cursor stands, wrapping at the right edge and
@@ -85,6 +84,8 @@ private:
     };
 
     void first_use();
+    // The viewport one line up, its new bottom line blank in the current colour.
+    void scroll_viewport();
     void put_glyph(std::uint8_t b);
     bool write_control(std::uint8_t b);
     void write_redirected(std::uint8_t b);

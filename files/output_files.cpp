@@ -18,8 +18,10 @@ bool valid_file_number(int n) {
     return n >= 1 && n <= last_file_number;
 }
 
-// The run-time error for a file-system call that failed on a disk file.
-ErrorKey error_for(FileStatus status) {
+// The run-time error for a file-system call that failed. A device (a terminal, a pipe, a
+// printer) has no disk to be full or missing: whatever went wrong with it is a Device I/O error.
+ErrorKey error_for(FileStatus status, bool device) {
+    if (device) return error::device_io_error;
     switch (status) {
         case FileStatus::not_found:
             return error::file_not_found;
@@ -49,8 +51,9 @@ ErrorKey error_for(FileStatus status) {
     return error::device_io_error;
 }
 
+// Opening names a file, never yet a device: a failure is mapped as for a disk file.
 void raise_for(FileStatus status) {
-    if (status != FileStatus::ok) raise_error(error_for(status));
+    if (status != FileStatus::ok) raise_error(error_for(status, false));
 }
 
 }  // namespace
@@ -61,8 +64,10 @@ OutputFiles::~OutputFiles() {
     for (auto& [number, file] : files_) file_system_.close(file.handle);
 }
 
+// The checks run in a fixed order and the first that fails decides the error: a call that is
+// wrong in several ways reports the same error every time, the name's fault before the number's,
+// the number's before the record length's. Nothing is opened until every check has passed.
 void OutputFiles::open_for_output(const Text& name, int file_number, int record_length) {
-    selected_ = nullptr;
     if (name.empty()) raise_error(error::bad_file_name_or_number);
     const bool device_name = is_device_name(name);
     NormalisedName normalised;
@@ -130,17 +135,9 @@ void OutputFiles::write_line(int file_number, const Text& text) {
     auto found = valid_file_number(file_number) ? files_.find(file_number) : files_.end();
     if (found == files_.end()) raise_error(error::bad_file_name_or_number);
     OutputFile& file = found->second;
-
-    // The file stays selected only for this line, however the line ends.
-    struct Deselect {
-        OutputFile*& selected;
-        ~Deselect() { selected = nullptr; }
-    } deselect{selected_};
-    selected_ = &file;
     for (char c : text) put_byte(file, static_cast<Byte>(c));
     put_byte(file, carriage_return);
     put_byte(file, line_feed);
-    selected_ = nullptr;
     // A device gets every line when it is written; a disk file waits for a full buffer.
     if (file.is_device) flush_buffer(file, false);
 }
@@ -165,13 +162,11 @@ void OutputFiles::flush_buffer(OutputFile& file, bool closing) {
     if (result.status != FileStatus::ok) write_failed(file, result.status, closing);
     // A terminal may swallow one byte of what it is given.
     const std::size_t least = file.console_output ? asked - 1 : asked;
-    if (result.written < least) {
-        close_and_raise(file, file.is_device ? error::device_io_error : error::disk_full);
-    }
+    if (result.written < least) close_and_raise(file, error_for(FileStatus::no_room, file.is_device));
 }
 
 void OutputFiles::write_failed(OutputFile& file, FileStatus status, bool closing) {
-    const ErrorKey key = file.is_device ? error::device_io_error : error_for(status);
+    const ErrorKey key = error_for(status, file.is_device);
     if (closing) close_and_raise(file, key);
     raise_error(key);
 }
@@ -183,7 +178,6 @@ void OutputFiles::close_and_raise(OutputFile& file, ErrorKey key) {
 }
 
 void OutputFiles::close_file(const std::vector<int>& numbers) {
-    selected_ = nullptr;
     if (numbers.empty()) {
         while (!files_.empty()) close_one(files_.begin()->second);
         return;
@@ -207,13 +201,10 @@ void OutputFiles::close_one(OutputFile& file) {
     const FileStatus closed = file_system_.close(file.handle);
     const bool device = file.is_device;
     remove(file);
-    if (closed != FileStatus::ok) {
-        raise_error(device ? error::device_io_error : error_for(closed));
-    }
+    if (closed != FileStatus::ok) raise_error(error_for(closed, device));
 }
 
 void OutputFiles::remove(OutputFile& file) {
-    if (selected_ == &file) selected_ = nullptr;
     files_.erase(file.file_number);
 }
 

@@ -45,7 +45,6 @@ public:
     void close_file(const std::vector<int>& numbers);
 
     bool is_open(int file_number) const { return files_.count(file_number) != 0; }
-    const OutputFile* selected() const { return selected_; }
 
 private:
     bool disk_file_open_as(const Text& full_path) const;
@@ -61,7 +60,6 @@ private:
 
     FileSystem& file_system_;
     std::map<int, OutputFile> files_;  // the open-file table, by file number
-    OutputFile* selected_ = nullptr;   // the file receiving the line being written
 };
 
 }  // namespace briskelm

@@ -3,7 +3,7 @@
 // Input: one byte of settings (bit 0: the terminal sends code page 437 rather than UTF-8), then
 // chunks: a head byte whose top three bits choose the time that passes before the chunk and
 // whose low five bits are how many bytes follow, all arriving at that moment. A chunk of no
-// bytes says that a cursor report has been asked for.
+// bytes is time passing with nothing sent.
 //
 // Checked: the decoder never hangs, crashes or holds bytes past the end of the run; it waits
 // exactly while it holds part of a key; no run of bytes gives more keys than bytes, or
@@ -39,7 +39,7 @@ constexpr std::array<Clock::duration, 8> pauses = {
 
 struct Chunk {
     Clock::duration pause;  // since the chunk before
-    std::string bytes;      // empty: a cursor report is expected from here on
+    std::string bytes;      // empty: only the time passes
 };
 
 struct Script {
@@ -86,9 +86,7 @@ std::vector<PcKey> decode(const Script& script, bool close_gaps) {
             at = fed_last_byte + (since < KeyDecoder::escape_timeout ? Clock::duration{} : since);
         }
         decoder.tick(at);
-        if (chunk.bytes.empty()) {
-            decoder.expect_cursor_report();
-        } else {
+        if (!chunk.bytes.empty()) {
             decoder.feed(chunk.bytes, at);
             last_byte = now;
             fed_last_byte = at;

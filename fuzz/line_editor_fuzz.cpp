@@ -261,7 +261,9 @@ void run(fuzz::FuzzInput& in) {
     CheckingDisplay display;
     MemoryOutput output;
     Console console(screen, display, output);
-    console.start_console(settings.found_row, settings.found_column, settings.output_redirected);
+    screen.cursor.row = settings.found_row;
+    screen.cursor.column = settings.found_column;
+    console.start_console(settings.output_redirected);
     console.set_colour(settings.foreground, settings.background);
     for (int i = 0; i < settings.prompt_length; ++i) console.write_char('?');
     FuzzKeys keys(in, settings, console);

@@ -30,13 +30,6 @@ void TerminalDisplay::repaint() {
     if (last_presented_) draw(*last_presented_);
 }
 
-bool TerminalDisplay::repaint_if_requested() {
-    if (signal_flags::repaint_requested == 0) return false;
-    signal_flags::repaint_requested = 0;
-    repaint();
-    return true;
-}
-
 void TerminalDisplay::take_size() {
     // A terminal that does not tell its size is taken to be the model's size.
     if (auto size = terminal_.size()) renderer_.set_terminal_size(*size);

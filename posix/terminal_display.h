@@ -22,8 +22,6 @@ public:
     // Forgets what the terminal shows and draws the last screen presented again, taking the
     // terminal again first (after SIGCONT) and asking its size (after SIGWINCH).
     void repaint();
-    // repaint() when a signal asked for it; true when it did.
-    bool repaint_if_requested();
 
 private:
     void take_size();

@@ -90,10 +90,6 @@ void set_cursor_shape_reset(std::string_view bytes) {
     build_bytes(bytes);
 }
 
-std::string_view restore_bytes() {
-    return {point.bytes, point.length};
-}
-
 void restore(Release why) {
     if (point.state == held_now) {
         if (point.output_fd >= 0) write_all(point.output_fd, {point.bytes, point.length});
@@ -116,10 +112,6 @@ bool retake() {
     }
     point.state = held_now;
     return true;
-}
-
-bool held() {
-    return point.state == held_now;
 }
 
 bool write_while_held(std::string_view bytes) {

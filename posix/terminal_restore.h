@@ -43,8 +43,6 @@ void arm(int input_fd, const termios* saved, const termios* raw, int output_fd);
 void disarm();
 // Adds the bytes that put the user's cursor shape back to the restore string.
 void set_cursor_shape_reset(std::string_view bytes);
-// The restore string as it stands (for tests and the curious).
-std::string_view restore_bytes();
 
 // Puts the terminal back when it is held: the restore string, then the saved termios. Does
 // nothing when it is not held, so any number of calls put it back once.
@@ -52,8 +50,6 @@ void restore(Release why);
 // Raw mode again after a stop, unless the process now runs in the background (then it waits for
 // the SIGCONT of the next `fg`). True when the terminal is held afterwards.
 bool retake();
-// True while the terminal is held (taken and not released).
-bool held();
 // Writes to the screen while the terminal is held; false otherwise, or when the write failed.
 bool write_while_held(std::string_view bytes);
 

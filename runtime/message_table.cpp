@@ -113,7 +113,7 @@ const MessageTable& program_messages() {
 }
 
 Text message_text(ErrorKey key) {
-    return program_table.text(key);
+    return program_messages().text(key);
 }
 
 }  // namespace briskelm

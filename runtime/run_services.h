@@ -16,8 +16,6 @@ struct RunServices {
     KeyInput& keys;          // the key prompt's key
     bool input_redirected;   // standard input is not the terminal
     bool output_redirected;  // standard output is not the terminal
-    int found_row = 1;       // where the terminal's cursor stood at start (1-based)
-    int found_column = 1;
     // The key prompt's pause before it waits, so that keys typed in the moment of the error
     // do not answer the prompt.
     std::function<void()> pause;

@@ -9,8 +9,7 @@ namespace briskelm {
 RunResult start_program(RunServices& services, const MainSequence& main_sequence) {
     Frame frame(services.input_redirected, services.output_redirected);
     const Ending ending = run_step([&] {
-        services.console.start_console(services.found_row, services.found_column,
-                                       services.output_redirected);
+        services.console.start_console(services.output_redirected);
         main_sequence(frame);
     });
     // A main sequence that returns ends the run as end_program does.

@@ -97,10 +97,6 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t c) {
     return std::nullopt;
 }
 
-std::string cp437_to_utf8(std::uint8_t b) {
-    return std::string(cp437_utf8_view(b));
-}
-
 std::string_view cp437_utf8_view(std::uint8_t b) {
     const Utf8Glyph& g = utf8_glyphs[b];
     return {g.bytes.data(), g.size};

@@ -14,9 +14,8 @@ char32_t cp437_to_unicode(std::uint8_t b);
 // The byte whose glyph is c, where code page 437 has one. The blank of byte 0x00 reads back as
 // the space 0x20; control code points have no glyph and give no byte.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t c);
-// The glyph of b encoded as UTF-8.
-std::string cp437_to_utf8(std::uint8_t b);
-// The same, as a view of a table built once: the renderer's per-cell lookup, with no allocation.
+// The glyph of b encoded as UTF-8, as a view of a table built once: the renderer's per-cell
+// lookup, with no allocation.
 std::string_view cp437_utf8_view(std::uint8_t b);
 
 }  // namespace briskelm

@@ -31,20 +31,18 @@ struct Match {
     bool partial = false;
     std::size_t length = 0;  // bytes consumed, when not partial
     std::optional<PcKey> key;
-    bool cursor_report = false;
 };
 
 struct MatchContext {
     InputCodeset codeset;
-    bool report_expected;
     bool more_may_follow;  // false once the deadline has passed
 };
 
 Match wait_for_more() {
-    return {true, 0, std::nullopt, false};
+    return {true, 0, std::nullopt};
 }
 Match complete(std::size_t length, std::optional<PcKey> key) {
-    return {false, length, key, false};
+    return {false, length, key};
 }
 
 // ---- UTF-8 -----------------------------------------------------------------------------------
@@ -182,14 +180,14 @@ std::optional<PcKey> key_of(std::optional<keys::SequenceKey> key, keys::Modifier
 
 // ---- Escape sequences ------------------------------------------------------------------------
 
-Match csi_key(Bytes body, std::uint8_t final_byte, std::size_t length, const MatchContext& ctx,
-              keys::Modifiers extra) {
+Match csi_key(Bytes body, std::uint8_t final_byte, std::size_t length, keys::Modifiers extra) {
     const Parameters p = parse_parameters(body);
     if (final_byte == 'R' && p.count == 2 && !p.foreign) {
-        // xterm's Ctrl-F3 is ESC [ 1;5R: a report of row 1 looks the same.
-        const bool f3 = !p.private_marker && !ctx.report_expected && p.values[0] == 1 &&
-                        p.values[1] >= 2 && p.values[1] <= 16;
-        if (!f3) return {false, length, std::nullopt, true};
+        // xterm's Ctrl-F3 is ESC [ 1;5R: a report of row 1 looks the same. No report is ever
+        // asked for, so a row-1 form with a modifier is the key; any other is a stray report.
+        const bool f3 =
+            !p.private_marker && p.values[0] == 1 && p.values[1] >= 2 && p.values[1] <= 16;
+        if (!f3) return complete(length, std::nullopt);
     }
     if (p.private_marker || p.foreign) return complete(length, std::nullopt);
     switch (final_byte) {
@@ -222,7 +220,7 @@ Match match_csi(Bytes b, const MatchContext& ctx, keys::Modifiers extra) {
     if (b[2] == '[') return match_linux_console(b, ctx, extra);
     for (std::size_t i = 2; i < b.size(); ++i) {
         const std::uint8_t c = b[i];
-        if (is_final(c)) return csi_key(b.subspan(2, i - 2), c, i + 1, ctx, extra);
+        if (is_final(c)) return csi_key(b.subspan(2, i - 2), c, i + 1, extra);
         // Any other byte is not part of a sequence: what came before it is dropped, and the
         // byte is a key of its own.
         if (!is_parameter(c) && !is_intermediate(c)) return complete(i, std::nullopt);
@@ -333,7 +331,7 @@ std::optional<PcKey> KeyDecoder::next() {
 void KeyDecoder::settle(bool expired) {
     std::size_t start = 0;
     while (start < pending_.size()) {
-        const MatchContext ctx{codeset_, reports_expected_ > 0, !expired};
+        const MatchContext ctx{codeset_, !expired};
         const Match m = match_key(Bytes(pending_).subspan(start), ctx);
         if (m.partial) {
             if (pending_.size() - start >= longest_sequence) {
@@ -343,7 +341,6 @@ void KeyDecoder::settle(bool expired) {
             break;
         }
         start += m.length;
-        if (m.cursor_report && reports_expected_ > 0) --reports_expected_;
         if (m.key) keys_.push_back(*m.key);
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));

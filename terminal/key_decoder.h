@@ -47,9 +47,6 @@ public:
     // True while the start of a sequence is held, waiting for its rest.
     bool partial() const { return !pending_.empty() || skipping_sequence_; }
 
-    // A cursor position report has been asked for: the next ESC [ row ; col R is the report,
-    // even where it could be Shift-, Alt- or Ctrl-F3. Reports are dropped either way.
-    void expect_cursor_report() { ++reports_expected_; }
     // Throws away the keys decoded so far; a sequence under way is kept, so that its rest is
     // recognised when it arrives.
     void drop_keys() { keys_.clear(); }
@@ -63,7 +60,6 @@ private:
     std::vector<std::uint8_t> pending_;  // the start of a sequence or a UTF-8 character
     bool skipping_sequence_ = false;     // dropping the rest of an overlong sequence
     Clock::time_point last_byte_{};
-    int reports_expected_ = 0;
     std::deque<PcKey> keys_;
 };
 

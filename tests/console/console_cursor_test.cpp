@@ -117,7 +117,9 @@ TEST(ConsoleStart, DrawsNothingAndClampsTheCursorFound) {
         test::RecordingDisplay display;
         test::StringOutput output;
         Console console(screen, display, output);
-        console.start_console(c.found_row, c.found_column, false);
+        screen.cursor.row = c.found_row;
+        screen.cursor.column = c.found_column;
+        console.start_console(false);
         EXPECT_EQ(console.cursor_row(), c.row);
         EXPECT_EQ(console.cursor_column(), c.column);
         EXPECT_EQ(screen.cells, cells);
@@ -135,7 +137,8 @@ TEST(ConsoleStart, CursorOnTheLastRowScrollsTheViewportAtFirstUse) {
     test::RecordingDisplay display;
     test::StringOutput output;
     Console console(screen, display, output);
-    console.start_console(25, 1, false);
+    screen.cursor.row = 25;
+    console.start_console(false);
     console.set_colour(14);
     EXPECT_TRUE(console.used());
     EXPECT_EQ(trimmed_row(screen, 1), Text(80, 'B'));
@@ -144,8 +147,8 @@ TEST(ConsoleStart, CursorOnTheLastRowScrollsTheViewportAtFirstUse) {
     EXPECT_EQ(trimmed_row(screen, 25), Text(80, 'Y'));
     console.write_text("x");
     EXPECT_EQ(screen.at(24, 1), (Cell{'x', 0x0E}));
-    console.scroll_viewport();
-    EXPECT_EQ(trimmed_row(screen, 1), Text(80, 'C')) << "the due scroll runs once";
+    console.locate(1, 1);
+    EXPECT_EQ(trimmed_row(screen, 1), Text(80, 'B')) << "the due scroll runs once";
 }
 
 TEST(ConsoleStart, NoScrollDueOnOtherRows) {
@@ -200,7 +203,7 @@ TEST(ConsoleRestore, PutsBackTheCursorAndSwitchesTheKeyLabelsOff) {
         test::RecordingDisplay display;
         test::StringOutput output;
         Console console(screen, display, output);
-        console.start_console(1, 1, false);
+        console.start_console(false);
         test::scribble(screen);
         c.act(console);
         console.restore_console();

@@ -282,7 +282,8 @@ TEST(ConsoleScroll, ViewportScrollsInTheCurrentColourAndTheReservedRowStays) {
     test::scribble(rig.screen);
     const auto reserved = std::vector<Cell>(rig.screen.cells.end() - 80, rig.screen.cells.end());
     rig.console.set_colour(15, 1);
-    rig.console.scroll_viewport();
+    rig.console.locate(24, 1);
+    rig.console.new_line();
     EXPECT_EQ(trimmed_row(rig.screen, 1), Text(80, 'B'));
     EXPECT_EQ(trimmed_row(rig.screen, 23), Text(80, 'X'));
     for (int c = 1; c <= 80; ++c) EXPECT_EQ(rig.screen.at(24, c), (Cell{' ', 0x1F}));

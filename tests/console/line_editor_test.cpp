@@ -93,7 +93,7 @@ protected:
 
     // A screen as the program leaves it before editing: cleared, the prompt on row 8.
     void prepare(bool output_redirected) {
-        console.start_console(1, 1, output_redirected);
+        console.start_console(output_redirected);
         console.clear_screen();
         console.locate(prompt_row, 1);
         console.write_text(prompt);

@@ -291,7 +291,6 @@ TEST_F(OutputFilesTest, AShortWriteIsADiskFullThatClosesTheFile) {
         const ErrorKey at_close = error_of([&] { table.close_file({1}); });
         EXPECT_EQ(c.fails_in_write_line ? at_write : at_close, error::disk_full);
         EXPECT_EQ(c.fails_in_write_line ? at_close : at_write, 0);
-        EXPECT_EQ(table.selected(), nullptr);
         EXPECT_FALSE(table.is_open(1));
         EXPECT_EQ(disk.open_handles(), 0u);
         EXPECT_EQ(disk.content("DOOR.SYS"), Text(c.room, 'x'));
@@ -304,7 +303,6 @@ TEST_F(OutputFilesTest, AFailedWriteWhileWritingLosesThoseBytesAndKeepsTheFileOp
     files.open_for_output("DOOR.SYS", 1);
     files.write_line(1, Text(510, 'a'));
     EXPECT_EQ(error_of([&] { files.write_line(1, "bc"); }), error::device_io_error);
-    EXPECT_EQ(files.selected(), nullptr);
     EXPECT_TRUE(files.is_open(1));
     files.write_line(1, "d");
     files.close_file({1});

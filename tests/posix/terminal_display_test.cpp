@@ -77,7 +77,6 @@ TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
     const std::string out = written_so_far(pty);
     EXPECT_TRUE(starts_with(out, erase));
     EXPECT_NE(out.find('q'), std::string::npos);
-    EXPECT_FALSE(display.repaint_if_requested()) << "no signal asked for one";
 }
 
 TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
@@ -91,7 +90,8 @@ TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
               "7\x1b[r\x1b"
               "8\x1b[0m\x1b[?7h\x1b[?25h");
     signal_flags::repaint_requested = 1;  // as SIGCONT leaves it
-    EXPECT_TRUE(display.repaint_if_requested());
+    display.present(screen);
+    EXPECT_EQ(signal_flags::repaint_requested, 0);
     const std::string out = written_so_far(pty);
     EXPECT_TRUE(starts_with(out, erase));
     EXPECT_NE(out.find('w'), std::string::npos);

@@ -114,8 +114,6 @@ struct Rig {
                              keys,
                              input_redirected,
                              output_redirected,
-                             1,
-                             1,
                              [this] { log("pause"); },
                              [this] { log("put_back"); }};
         return start_program(services, [&](Frame& frame) {
@@ -216,8 +214,6 @@ TEST(RunEnding, PromptIsOnTheScreenBeforeThePause) {
                          rig.keys,
                          false,
                          false,
-                         1,
-                         1,
                          [&] {
                              if (rig.display.last) shown_at_pause = row_text(*rig.display.last, 4);
                          },
@@ -229,7 +225,7 @@ TEST(RunEnding, PromptIsOnTheScreenBeforeThePause) {
 TEST(RunEnding, ConsoleNeverUsedIsLeftAlone) {
     Rig rig;
     int put_backs = 0;
-    RunServices services{rig.console, rig.files,           rig.keys, false, false, 1, 1,
+    RunServices services{rig.console, rig.files,           rig.keys, false, false,
                          [] {},       [&] { ++put_backs; }};
     const RunResult result =
         start_program(services, [](Frame& frame) { frame.call(0x0010, [] { end_program(); }); });
@@ -252,7 +248,7 @@ TEST(RunEnding, TerminalIsPutBackEvenWhenTheScreenCannotBeShown) {
     OutputFiles files{file_system};
     ScriptedKeys keys;
     int put_backs = 0;
-    RunServices services{console, files, keys, false, false, 1, 1, [] {}, [&] { ++put_backs; }};
+    RunServices services{console, files, keys, false, false, [] {}, [&] { ++put_backs; }};
     const RunResult result = start_program(services, [&](Frame& frame) {
         frame.call(0x0010, [&] { console.write_text("x"); });
         frame.call(0x0014, [] { raise_error(error::disk_full); });

@@ -17,12 +17,14 @@ struct ConsoleRig {
         bool redirected = false;
         int rows = 25;
         int width = 80;
-        int found_row = 1;
+        int found_row = 1;  // where the Screen's hardware cursor stands at start
         int found_column = 1;
     };
     ConsoleRig() : ConsoleRig(Options{}) {}
     explicit ConsoleRig(Options o) : screen(o.rows, o.width), console(screen, display, output) {
-        console.start_console(o.found_row, o.found_column, o.redirected);
+        screen.cursor.row = o.found_row;
+        screen.cursor.column = o.found_column;
+        console.start_console(o.redirected);
     }
 
     Screen screen;

@@ -43,7 +43,6 @@ TEST(Cp437, PrintableBytesAgreeWithGlibcIbm437) {
         ASSERT_TRUE(utf32 && utf8) << "iconv has no IBM437";
         ASSERT_EQ(utf32->size(), 4u);
         EXPECT_EQ(cp437_to_unicode(byte), code_point_of_utf32le(*utf32));
-        EXPECT_EQ(cp437_to_utf8(byte), *utf8);
         EXPECT_EQ(cp437_utf8_view(byte), *utf8);
     }
 }
@@ -69,7 +68,7 @@ TEST(Cp437, ControlBytesShowThePcGlyphs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int{c.byte});
         EXPECT_EQ(cp437_to_unicode(c.byte), c.glyph);
-        EXPECT_EQ(cp437_to_utf8(c.byte), c.utf8);
+        EXPECT_EQ(cp437_utf8_view(c.byte), c.utf8);
     }
 }
 

@@ -310,18 +310,11 @@ TEST(KeyDecoderTest, AByteAfterTheDeadlineStartsAfresh) {
     }
 }
 
-TEST(KeyDecoderTest, AnExpectedCursorReportIsNeverF3) {
-    const std::string ctrl_f3_or_report = "\x1b[1;5R";
-    EXPECT_EQ(decode_whole(ctrl_f3_or_report), Keys{ext(0x60)});
+// xterm's modified F3 looks like a cursor report of row 1; no report is ever asked for, so it
+// is the key.
+TEST(KeyDecoderTest, ModifiedF3IsNotTakenForACursorReport) {
+    EXPECT_EQ(decode_whole("\x1b[1;5R"), Keys{ext(0x60)});
     EXPECT_EQ(decode_whole("\x1b[1;2R"), Keys{ext(0x56)});
-
-    KeyDecoder decoder;
-    decoder.expect_cursor_report();
-    decoder.feed(ctrl_f3_or_report, start);
-    EXPECT_EQ(take_all(decoder), Keys{});
-    // The expectation is used up by the report.
-    decoder.feed(ctrl_f3_or_report, start);
-    EXPECT_EQ(take_all(decoder), Keys{ext(0x60)});
 }
 
 TEST(KeyDecoderTest, OnACp437TerminalBytesBeyondAsciiAreTheCharacters) {
