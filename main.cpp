@@ -84,13 +84,10 @@ int main() {
     MainTexts texts;
     MainSequenceServices app{console, *keys, files, clock};
 
-    RunServices services{console,
-                         files,
-                         *keys,
-                         input_redirected,
-                         output_redirected,
-                         key_prompt_pause,
-                         [&terminal] { terminal.put_back(); }};
+    RunServices services{
+        console, files, *keys, input_redirected, output_redirected, key_prompt_pause, [&terminal] {
+            terminal.put_back();
+        }};
     const RunResult result =
         start_program(services, [&](Frame& frame) { run_main_sequence(frame, app, texts); });
     if (result.signal_number != 0) die_by_signal(result.signal_number);

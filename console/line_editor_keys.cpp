@@ -9,7 +9,8 @@ namespace {
 using A = EditAction;
 
 // Character codes 0x00 to 0x1F. The eleven control codes that count as characters enter the
-// line and show as their glyphs; 0x00 never gets here (extended key, or 0xFE when redirected).
+// line and show as their glyphs; 0x00 never gets here (an extended key, or typed as 0xFE by the
+// redirected key input).
 constexpr std::array<EditAction, 0x20> control_codes = {
     A::none,                  // 00
     A::type_character,        // 01 Ctrl-A
@@ -85,7 +86,6 @@ constexpr ScanRange extended_keys[] = {
 };
 
 constexpr std::uint8_t no_effect_character = 0xFD;  // from the keyboard only
-constexpr std::uint8_t redirected_zero = 0xFE;      // what a 0x00 byte of redirected input types
 
 KeyMeaning classify_character(std::uint8_t c) {
     if (c < control_codes.size()) return {control_codes[c], c};
@@ -104,9 +104,8 @@ EditAction classify_extended(std::uint8_t scan) {
 KeyMeaning classify_key(PcKey key, bool redirected_input) {
     // Ctrl-Break also stands for SIGINT from outside, which piped input delivers too.
     if (key == ctrl_break_key) return {A::break_line, 0};
-    if (redirected_input) {
-        return classify_character(key.character == 0 ? redirected_zero : key.character);
-    }
+    // A redirected byte is the character itself (the key input has made a 0x00 byte 0xFE).
+    if (redirected_input) return classify_character(key.character);
     if (key.character == 0) return {classify_extended(key.scan), 0};
     if (key.character == no_effect_character) return {A::none, 0};
     return classify_character(key.character);
@@ -118,7 +117,6 @@ bool clears_insert_mode(EditAction action) {
         case A::cursor_left:
         case A::cursor_right:
         case A::cursor_home:
-        case A::cursor_end:
         case A::word_left:
         case A::word_right:
         case A::erase_to_end:

@@ -36,8 +36,8 @@ struct KeyMeaning {
 };
 
 // What a key means to the editor. From the keyboard, character code 0 marks an extended key
-// named by its scan code (0/0 is Ctrl-Break); redirected input is bytes, and there 0xFD is an
-// ordinary character and 0x00 types 0xFE.
+// named by its scan code (0/0 is Ctrl-Break); redirected input is bytes, where 0xFD is an
+// ordinary character (the redirected key input hands a 0x00 byte over as 0xFE).
 KeyMeaning classify_key(PcKey key, bool redirected_input);
 
 // The editing keys that leave insert mode before they act (Enter, the cursor keys, the erasing

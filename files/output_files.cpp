@@ -162,7 +162,8 @@ void OutputFiles::flush_buffer(OutputFile& file, bool closing) {
     if (result.status != FileStatus::ok) write_failed(file, result.status, closing);
     // A terminal may swallow one byte of what it is given.
     const std::size_t least = file.console_output ? asked - 1 : asked;
-    if (result.written < least) close_and_raise(file, error_for(FileStatus::no_room, file.is_device));
+    if (result.written < least)
+        close_and_raise(file, error_for(FileStatus::no_room, file.is_device));
 }
 
 void OutputFiles::write_failed(OutputFile& file, FileStatus status, bool closing) {

@@ -1,13 +1,13 @@
 #include "posix/input_wait.h"
 
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 
 #include <cerrno>
 #include <ctime>
 
 #include "core/endings.h"
+#include "posix/signal_block.h"
 #include "posix/signal_flags.h"
 
 namespace briskelm {
@@ -20,22 +20,6 @@ sigset_t flag_signals() {
     for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) sigaddset(&set, signo);
     return set;
 }
-
-// Holds the flag signals back for its lifetime; the mask found is what ppoll waits with.
-class HeldSignals {
-public:
-    HeldSignals() {
-        const sigset_t held = flag_signals();
-        pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    HeldSignals(const HeldSignals&) = delete;
-    HeldSignals& operator=(const HeldSignals&) = delete;
-    const sigset_t* previous() const { return &previous_; }
-
-private:
-    sigset_t previous_;
-};
 
 timespec time_left(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -51,11 +35,7 @@ bool take_signal_flags(const std::function<void()>& repaint) {
     if (signal_flags::termination_signal != 0) {
         throw SignalEnding{static_cast<int>(signal_flags::termination_signal)};
     }
-    if (signal_flags::repaint_requested != 0) {
-        // Cleared first: a resize during the repaint asks for another one.
-        signal_flags::repaint_requested = 0;
-        if (repaint) repaint();
-    }
+    if (signal_flags::take_repaint_request() && repaint) repaint();
     if (signal_flags::interrupt_requested != 0) {
         signal_flags::interrupt_requested = 0;
         return true;
@@ -66,12 +46,12 @@ bool take_signal_flags(const std::function<void()>& repaint) {
 InputWait wait_for_input(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
                          const std::function<void()>& repaint) {
     for (;;) {
-        const HeldSignals held;
+        const SignalBlock held(flag_signals());
         if (take_signal_flags(repaint)) return InputWait::break_requested;
         pollfd watched{fd, POLLIN, 0};
         timespec timeout{};
         if (deadline) timeout = time_left(*deadline);
-        const int ready = ::ppoll(&watched, 1, deadline ? &timeout : nullptr, held.previous());
+        const int ready = ::ppoll(&watched, 1, deadline ? &timeout : nullptr, &held.previous());
         if (ready > 0) return InputWait::readable;
         if (ready == 0) return InputWait::timed_out;
         if (errno == EINTR || errno == EAGAIN) continue;

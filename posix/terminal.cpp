@@ -8,6 +8,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "posix/signal_block.h"
 #include "posix/terminal_restore.h"
 #include "posix/terminal_signals.h"
 
@@ -90,7 +91,7 @@ Terminal::Terminal(TerminalEnds ends, Signals signals) : ends_(ends) {
     const bool keyboard = ends_.input_fd >= 0 && ::tcgetattr(ends_.input_fd, &saved) == 0;
     if (keyboard) {
         const termios raw = raw_mode_of(saved);
-        terminal_restore::SignalsHeld held;
+        const SignalBlock held(terminal_restore::terminal_signals());
         terminal_restore::arm(ends_.input_fd, &saved, &raw, ends_.output_fd);
         // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt must stay.
         raw_mode_ = ::tcsetattr(ends_.input_fd, TCSANOW, &raw) == 0;
@@ -98,7 +99,7 @@ Terminal::Terminal(TerminalEnds ends, Signals signals) : ends_(ends) {
     }
     const bool screen_tty = ends_.output_fd >= 0 && ::tcgetattr(ends_.output_fd, &saved) == 0;
     const termios quiet = quiet_mode_of(saved);
-    terminal_restore::SignalsHeld held;
+    const SignalBlock held(terminal_restore::terminal_signals());
     terminal_restore::arm(screen_tty ? ends_.output_fd : -1, screen_tty ? &saved : nullptr,
                           screen_tty ? &quiet : nullptr, ends_.output_fd);
     if (screen_tty) (void)::tcsetattr(ends_.output_fd, TCSANOW, &quiet);
@@ -121,17 +122,17 @@ std::optional<TerminalSize> Terminal::size() const {
 
 bool Terminal::write(std::string_view bytes) {
     if (!has_screen()) return false;
-    terminal_restore::SignalsHeld held;
+    const SignalBlock held(terminal_restore::terminal_signals());
     return terminal_restore::write_while_held(bytes);
 }
 
 bool Terminal::take_again() {
-    terminal_restore::SignalsHeld held;
+    const SignalBlock held(terminal_restore::terminal_signals());
     return terminal_restore::retake();
 }
 
 void Terminal::set_cursor_shape_reset(std::string_view bytes) {
-    terminal_restore::SignalsHeld held;
+    const SignalBlock held(terminal_restore::terminal_signals());
     terminal_restore::set_cursor_shape_reset(bytes);
 }
 
@@ -139,7 +140,7 @@ void Terminal::put_back() {
     if (put_back_) return;
     put_back_ = true;
     {
-        terminal_restore::SignalsHeld held;
+        const SignalBlock held(terminal_restore::terminal_signals());
         terminal_restore::restore(terminal_restore::Release::ending);
     }
     if (signals_) signals_->put_back();

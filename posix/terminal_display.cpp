@@ -10,12 +10,7 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options)
 }
 
 void TerminalDisplay::present(const Screen& screen) {
-    if (signal_flags::repaint_requested != 0) {
-        signal_flags::repaint_requested = 0;
-        terminal_.take_again();
-        take_size();
-        renderer_.invalidate();
-    }
+    if (signal_flags::take_repaint_request()) start_over();
     draw(screen);
 }
 
@@ -24,10 +19,14 @@ void TerminalDisplay::bell() {
 }
 
 void TerminalDisplay::repaint() {
+    start_over();
+    if (last_presented_) draw(*last_presented_);
+}
+
+void TerminalDisplay::start_over() {
     terminal_.take_again();
     take_size();
     renderer_.invalidate();
-    if (last_presented_) draw(*last_presented_);
 }
 
 void TerminalDisplay::take_size() {

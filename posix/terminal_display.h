@@ -24,6 +24,8 @@ public:
     void repaint();
 
 private:
+    // The terminal taken again, its size asked, and what it shows forgotten.
+    void start_over();
     void take_size();
     void draw(const Screen& screen);
 

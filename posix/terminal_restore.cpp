@@ -58,15 +58,6 @@ sigset_t terminal_signals() {
     return set;
 }
 
-SignalsHeld::SignalsHeld() {
-    const sigset_t set = terminal_signals();
-    ::sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-SignalsHeld::~SignalsHeld() {
-    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
-}
-
 void arm(int input_fd, const termios* saved, const termios* raw, int output_fd) {
     point.input_fd = input_fd;
     point.output_fd = output_fd;

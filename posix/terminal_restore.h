@@ -1,7 +1,7 @@
 // The restore point: what a signal handler needs to put the terminal back. It is the one piece
 // of terminal state kept outside the Terminal object, because handlers must reach it. Every
 // function here is safe in a signal handler (write(2), tcsetattr, tcgetpgrp only). Outside a
-// handler, call them with the handled signals held off (SignalsHeld), so that a handler never
+// handler, call them with terminal_signals() held off (SignalBlock), so that a handler never
 // sees the state half changed and never writes into the middle of a frame.
 #pragma once
 
@@ -12,21 +12,9 @@
 
 namespace briskelm::terminal_restore {
 
-// Holds off, for its lifetime, the signals whose handlers touch the terminal (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH); they are delivered when it ends.
-class SignalsHeld {
-public:
-    SignalsHeld();
-    ~SignalsHeld();
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
-// The signals that SignalsHeld holds off; also the mask of every handler, so that no two of
-// them run at once.
+// The signals whose handlers touch the terminal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP,
+// SIGCONT, SIGWINCH), held off around every change of the restore point; also the mask of every
+// handler, so that no two of them run at once.
 sigset_t terminal_signals();
 
 // Why the terminal is being let go.
