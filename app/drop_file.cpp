@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/text_helpers.h"
+#include "app/drop_file_texts.h"
 
 namespace briskelm {
 namespace {

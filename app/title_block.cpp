@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/pc_colours.h"
-#include "console/text_builders.h"
+#include "console/repeat_char.h"
 
 namespace briskelm {
 
@@ -31,10 +31,14 @@ void draw_title_block(Console& console) {
 
     console.locate(5, 29);
     for (std::size_t i = 0; i < title::credit_pieces.size(); ++i) {
-        const bool odd_piece = i % 2 == 0;  // pieces are counted from 1
-        console.set_colour(odd_piece ? light_cyan : light_grey, black);
+        // The 1st, 3rd, ... 19th piece in light cyan, the ones between in light grey.
+        const bool light_cyan_piece = i % 2 == 0;
+        console.set_colour(light_cyan_piece ? light_cyan : light_grey, black);
         console.write_text(Text(title::credit_pieces[i]));
-        if (i == 2) console.set_colour(light_grey);  // the foreground alone; nothing visible
+        // The foreground alone, after the third piece: the next piece sets both colours again,
+        // so it changes nothing on the screen. It is one of the block's fixed drawing steps and
+        // is kept with them.
+        if (i == 2) console.set_colour(light_grey);
     }
     console.write_line("");
 

@@ -24,8 +24,8 @@ constexpr int function_key_field = 8;
 }
 
 // Every optional argument that is given must fit a byte, whatever the operation does with it.
-void require_byte_arguments(std::initializer_list<Arg> arguments) {
-    for (const Arg& a : arguments) {
+void require_byte_arguments(std::initializer_list<Console::Argument> arguments) {
+    for (const Console::Argument& a : arguments) {
         if (a && (*a < 0 || *a > 255)) illegal_function_call();
     }
 }
@@ -119,7 +119,7 @@ void Console::restore_console() {
     present();
 }
 
-void Console::clear_screen(Arg mode) {
+void Console::clear_screen(Argument mode) {
     require_byte_arguments({mode});
     if (mode && *mode > 2) illegal_function_call();
     if (mode == 1) return;  // a graphics viewport: there is none on a text screen
@@ -133,7 +133,7 @@ void Console::clear_screen(Arg mode) {
     place_cursor(viewport_top_, 1);
 }
 
-void Console::set_colour(Arg foreground, Arg background, Arg border) {
+void Console::set_colour(Argument foreground, Argument background, Argument border) {
     if (!foreground && !background && !border) illegal_function_call();
     require_byte_arguments({foreground, background, border});
     if (foreground && *foreground > 31) illegal_function_call();
@@ -146,7 +146,8 @@ void Console::set_colour(Arg foreground, Arg background, Arg border) {
     text_attribute_ = make_attribute(foreground_, background_);
 }
 
-void Console::locate(Arg row, Arg column, Arg visible, Arg start, Arg end) {
+void Console::locate(Argument row, Argument column, Argument visible, Argument start,
+                     Argument end) {
     require_byte_arguments({row, column, visible, start, end});
     // Visibility and shape are taken at once: a bad position below does not undo them.
     if (visible) {

@@ -14,10 +14,12 @@
 
 namespace briskelm {
 
-using Arg = std::optional<int>;  // an optional 16-bit argument of a Console operation
-
 class Console {
 public:
+    // An argument of clear_screen, set_colour or locate, which may be left out: a 16-bit number
+    // or none.
+    using Argument = std::optional<int>;
+
     // The screen's size is fixed by the Screen given (80 or 40 columns; 25, 43 or 50 rows).
     Console(Screen& screen, Display& display, ByteOutput& standard_output);
 
@@ -28,9 +30,10 @@ public:
     // at the logical cursor in the shape found at start; presents the screen.
     void restore_console();
 
-    void clear_screen(Arg mode = {});
-    void set_colour(Arg foreground, Arg background = {}, Arg border = {});
-    void locate(Arg row = {}, Arg column = {}, Arg visible = {}, Arg start = {}, Arg end = {});
+    void clear_screen(Argument mode = {});
+    void set_colour(Argument foreground, Argument background = {}, Argument border = {});
+    void locate(Argument row = {}, Argument column = {}, Argument visible = {}, Argument start = {},
+                Argument end = {});
     void write_text(const Text& t);
     void write_line(const Text& t);
     void write_char(std::uint8_t b);

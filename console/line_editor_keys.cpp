@@ -117,6 +117,7 @@ bool clears_insert_mode(EditAction action) {
         case A::cursor_left:
         case A::cursor_right:
         case A::cursor_home:
+        case A::cursor_end:
         case A::word_left:
         case A::word_right:
         case A::erase_to_end:

@@ -49,72 +49,74 @@ termios quiet_mode_of(termios t) {
 // Standard output is redirected but the keyboard is a terminal: a descriptor on which to draw
 // on that terminal. Standard input itself when it was opened for reading and writing (as a
 // shell opens its terminal); else its terminal opened again by name; else the controlling one.
-TerminalEnds screen_of_keyboard(TerminalEnds ends) {
+TerminalDescriptors screen_of_keyboard(TerminalDescriptors descriptors) {
     const int flags = ::fcntl(0, F_GETFL);
     if (flags >= 0 && (flags & O_ACCMODE) == O_RDWR) {
-        ends.output_fd = 0;
-        return ends;
+        descriptors.output_fd = 0;
+        return descriptors;
     }
     char name[PATH_MAX];
     int fd = -1;
     if (::ttyname_r(0, name, sizeof name) == 0) fd = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
-        ends.output_fd = fd;
-        ends.owns_output_fd = true;
+        descriptors.output_fd = fd;
+        descriptors.owns_output_fd = true;
     }
-    return ends;
+    return descriptors;
 }
 
 }  // namespace
 
-TerminalEnds choose_terminal_ends() {
-    TerminalEnds ends;
+TerminalDescriptors choose_terminal_descriptors() {
+    TerminalDescriptors descriptors;
     const bool keyboard = ::isatty(0) == 1;
-    if (keyboard) ends.input_fd = 0;
+    if (keyboard) descriptors.input_fd = 0;
     if (::isatty(1) == 1) {
-        ends.output_fd = 1;
-        return ends;
+        descriptors.output_fd = 1;
+        return descriptors;
     }
-    return keyboard ? screen_of_keyboard(ends) : ends;
+    return keyboard ? screen_of_keyboard(descriptors) : descriptors;
 }
 
-Terminal::Terminal() : Terminal(choose_terminal_ends()) {}
+Terminal::Terminal() : Terminal(choose_terminal_descriptors()) {}
 
-Terminal::Terminal(TerminalEnds ends, Signals signals) : ends_(ends) {
+Terminal::Terminal(TerminalDescriptors descriptors, Signals signals) : descriptors_(descriptors) {
     if (terminal_alive) throw std::logic_error("one Terminal at a time");
     terminal_alive = true;
     // The handlers come first: a signal that arrives once raw mode is set must find them.
     if (signals == Signals::handled) signals_ = std::make_unique<SignalGuard>();
 
     termios saved{};
-    const bool keyboard = ends_.input_fd >= 0 && ::tcgetattr(ends_.input_fd, &saved) == 0;
+    const bool keyboard =
+        descriptors_.input_fd >= 0 && ::tcgetattr(descriptors_.input_fd, &saved) == 0;
     if (keyboard) {
         const termios raw = raw_mode_of(saved);
         const SignalBlock held(terminal_restore::terminal_signals());
-        terminal_restore::arm(ends_.input_fd, &saved, &raw, ends_.output_fd);
+        terminal_restore::arm(descriptors_.input_fd, &saved, &raw, descriptors_.output_fd);
         // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt must stay.
-        raw_mode_ = ::tcsetattr(ends_.input_fd, TCSANOW, &raw) == 0;
+        raw_mode_ = ::tcsetattr(descriptors_.input_fd, TCSANOW, &raw) == 0;
         return;
     }
-    const bool screen_tty = ends_.output_fd >= 0 && ::tcgetattr(ends_.output_fd, &saved) == 0;
+    const bool screen_tty =
+        descriptors_.output_fd >= 0 && ::tcgetattr(descriptors_.output_fd, &saved) == 0;
     const termios quiet = quiet_mode_of(saved);
     const SignalBlock held(terminal_restore::terminal_signals());
-    terminal_restore::arm(screen_tty ? ends_.output_fd : -1, screen_tty ? &saved : nullptr,
-                          screen_tty ? &quiet : nullptr, ends_.output_fd);
-    if (screen_tty) (void)::tcsetattr(ends_.output_fd, TCSANOW, &quiet);
+    terminal_restore::arm(screen_tty ? descriptors_.output_fd : -1, screen_tty ? &saved : nullptr,
+                          screen_tty ? &quiet : nullptr, descriptors_.output_fd);
+    if (screen_tty) (void)::tcsetattr(descriptors_.output_fd, TCSANOW, &quiet);
 }
 
 Terminal::~Terminal() {
     put_back();
-    if (ends_.owns_output_fd) ::close(ends_.output_fd);
+    if (descriptors_.owns_output_fd) ::close(descriptors_.output_fd);
     terminal_alive = false;
 }
 
 std::optional<TerminalSize> Terminal::size() const {
     if (!has_screen()) return std::nullopt;
     winsize ws{};
-    if (::ioctl(ends_.output_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+    if (::ioctl(descriptors_.output_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
         return std::nullopt;
     }
     return TerminalSize{ws.ws_row, ws.ws_col};

@@ -16,7 +16,7 @@ class SignalGuard;
 
 // The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
 // the screen (-1 when there is none to draw on).
-struct TerminalEnds {
+struct TerminalDescriptors {
     int input_fd = -1;
     int output_fd = -1;
     bool owns_output_fd = false;  // opened for the run; closed with the Terminal
@@ -24,7 +24,7 @@ struct TerminalEnds {
 
 // The screen is standard output when that is a terminal; else, when standard input is one, that
 // same terminal (opened again for writing, since standard output went elsewhere); else none.
-TerminalEnds choose_terminal_ends();
+TerminalDescriptors choose_terminal_descriptors();
 
 class Terminal {
 public:
@@ -32,15 +32,15 @@ public:
 
     // Takes the terminal chosen from the standard descriptors, with the signal handlers.
     Terminal();
-    // Takes the given ends (tests: a pseudo-terminal). One Terminal at a time.
-    explicit Terminal(TerminalEnds ends, Signals signals = Signals::handled);
+    // Takes the given descriptors (tests: a pseudo-terminal). One Terminal at a time.
+    explicit Terminal(TerminalDescriptors descriptors, Signals signals = Signals::handled);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    bool has_screen() const { return ends_.output_fd >= 0; }
+    bool has_screen() const { return descriptors_.output_fd >= 0; }
     // The keyboard's descriptor, in raw mode; -1 when standard input is not a terminal.
-    int input_fd() const { return raw_mode_ ? ends_.input_fd : -1; }
+    int input_fd() const { return raw_mode_ ? descriptors_.input_fd : -1; }
     // The window's size; none when there is no screen or the terminal does not say.
     std::optional<TerminalSize> size() const;
 
@@ -60,7 +60,7 @@ public:
     void put_back();
 
 private:
-    TerminalEnds ends_;
+    TerminalDescriptors descriptors_;
     bool raw_mode_ = false;
     std::unique_ptr<SignalGuard> signals_;
     bool put_back_ = false;

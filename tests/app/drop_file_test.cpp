@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/text_helpers.h"
+#include "app/drop_file_texts.h"
 #include "core/endings.h"
 #include "support/drop_file_bytes.h"
 #include "support/fake_file_system.h"

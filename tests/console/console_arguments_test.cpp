@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/text_builders.h"
+#include "console/repeat_char.h"
 #include "support/console_rig.h"
 
 namespace briskelm {
@@ -66,7 +66,7 @@ TEST(ConsoleColour, AttributeFromForegroundAndBackground) {
 TEST(ConsoleClear, ModesBlankInTheCurrentColour) {
     struct ClearCase {
         const char* name;
-        Arg mode;
+        Console::Argument mode;
         bool function_keys;
         bool viewport_blank;
         std::string reserved_row;  // "*" when it keeps what it held
@@ -114,7 +114,7 @@ TEST(ConsoleClear, ModesBlankInTheCurrentColour) {
 TEST(ConsoleLocate, AcceptedPositions) {
     struct LocateCase {
         const char* name;
-        Arg row, column;
+        Console::Argument row, column;
         int expect_row, expect_column;
     };
     const LocateCase cases[] = {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/text_builders.h"
+#include "console/repeat_char.h"
 #include "support/console_rig.h"
 
 namespace briskelm {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/text_builders.h"
+#include "console/repeat_char.h"
 #include "support/console_rig.h"
 
 namespace briskelm {

@@ -70,7 +70,7 @@ protected:
         signal_flags::repaint_requested = 0;
         signal_flags::termination_signal = 0;
     }
-    TerminalEnds ends() const { return {pty.slave, pty.slave, false}; }
+    TerminalDescriptors descriptors() const { return {pty.slave, pty.slave, false}; }
     bool raw_now() const { return (pty.modes().c_lflag & ICANON) == 0; }
 
     PtyPair pty;
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(TerminalTest, RawModeClearsWhatKeysNeedAndKeepsTheRest) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     const termios raw = pty.modes();
     for (const ModeFlag& f : raw_mode_clears) EXPECT_EQ(raw.*f.field & f.bit, 0u) << f.name;
     EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -90,14 +90,14 @@ TEST_F(TerminalTest, RawModeClearsWhatKeysNeedAndKeepsTheRest) {
 }
 
 TEST_F(TerminalTest, PutBackRestoresTheModesExactly) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     terminal.put_back();
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
 }
 
 TEST_F(TerminalTest, TheRestoreStringIsWrittenOnceAndLeavesTheCursorAlone) {
     {
-        Terminal terminal(ends(), Terminal::Signals::left_alone);
+        Terminal terminal(descriptors(), Terminal::Signals::left_alone);
         EXPECT_EQ(written_so_far(pty), "") << "taking the terminal draws nothing";
         terminal.put_back();
         terminal.put_back();
@@ -108,13 +108,13 @@ TEST_F(TerminalTest, TheRestoreStringIsWrittenOnceAndLeavesTheCursorAlone) {
 }
 
 TEST_F(TerminalTest, TheDestructorPutsBack) {
-    { Terminal terminal(ends(), Terminal::Signals::left_alone); }
+    { Terminal terminal(descriptors(), Terminal::Signals::left_alone); }
     EXPECT_EQ(written_so_far(pty), restore_string);
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
 }
 
 TEST_F(TerminalTest, TheUsersCursorShapeComesBackOnlyOnceChanged) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     terminal.set_cursor_shape_reset("\x1b[0 q");
     terminal.put_back();
     EXPECT_EQ(written_so_far(pty),
@@ -125,12 +125,12 @@ TEST_F(TerminalTest, TheUsersCursorShapeComesBackOnlyOnceChanged) {
 
 TEST_F(TerminalTest, KeysTypedBeforeRawModeStay) {
     ASSERT_EQ(::write(pty.master, "ab", 2), 2);  // typed ahead, no Enter yet
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     EXPECT_EQ(test::read_until(pty.slave, "ab"), "ab");
 }
 
 TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileHeld) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     EXPECT_TRUE(terminal.write("hello"));
     EXPECT_EQ(written_so_far(pty), "hello");
     terminal.put_back();
@@ -139,7 +139,7 @@ TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileHeld) {
 }
 
 TEST_F(TerminalTest, AStopLetsGoAndTakingAgainMakesItRaw) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     terminal_restore::restore(terminal_restore::Release::stop);
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
     EXPECT_FALSE(terminal.write("while stopped"));
@@ -150,7 +150,7 @@ TEST_F(TerminalTest, AStopLetsGoAndTakingAgainMakesItRaw) {
 }
 
 TEST_F(TerminalTest, SizeFromTheWindow) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     pty.resize(30, 100);
     EXPECT_EQ(terminal.size(), (TerminalSize{30, 100}));
     pty.resize(0, 0);
@@ -158,8 +158,8 @@ TEST_F(TerminalTest, SizeFromTheWindow) {
 }
 
 TEST_F(TerminalTest, OneTerminalAtATime) {
-    Terminal terminal(ends(), Terminal::Signals::left_alone);
-    EXPECT_THROW(Terminal(ends(), Terminal::Signals::left_alone), std::logic_error);
+    Terminal terminal(descriptors(), Terminal::Signals::left_alone);
+    EXPECT_THROW(Terminal(descriptors(), Terminal::Signals::left_alone), std::logic_error);
 }
 
 TEST(TerminalWithoutTty, NothingToDrawOnAndNoRawMode) {
@@ -188,7 +188,7 @@ TEST_F(TerminalTest, SignalsFromOutsideSetTheirFlags) {
         {SIGWINCH, &signal_flags::repaint_requested},
         {SIGCONT, &signal_flags::repaint_requested},
     };
-    Terminal terminal(ends(), Terminal::Signals::handled);
+    Terminal terminal(descriptors(), Terminal::Signals::handled);
     for (const Case& c : cases) {
         SCOPED_TRACE(strsignal(c.signo));
         reset_flags();
@@ -202,7 +202,7 @@ TEST_F(TerminalTest, TerminationSignalsPutTheTerminalBackAtOnce) {
     for (int signo : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signo));
         reset_flags();
-        Terminal terminal(ends(), Terminal::Signals::handled);
+        Terminal terminal(descriptors(), Terminal::Signals::handled);
         ASSERT_EQ(kill(getpid(), signo), 0);
         EXPECT_EQ(signal_flags::termination_signal, signo);
         EXPECT_TRUE(same_modes(pty.modes(), cooked));
@@ -215,7 +215,7 @@ TEST_F(TerminalTest, TerminationSignalsPutTheTerminalBackAtOnce) {
 }
 
 TEST_F(TerminalTest, SigcontAfterAStopTakesTheTerminalAgain) {
-    Terminal terminal(ends(), Terminal::Signals::handled);
+    Terminal terminal(descriptors(), Terminal::Signals::handled);
     terminal_restore::restore(terminal_restore::Release::stop);
     ASSERT_FALSE(raw_now());
     ASSERT_EQ(kill(getpid(), SIGCONT), 0);
@@ -230,7 +230,7 @@ TEST_F(TerminalTest, DispositionsArePutBack) {
     for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], nullptr, &before[i]);
     const std::terminate_handler terminate_before = std::get_terminate();
 
-    Terminal terminal(ends(), Terminal::Signals::handled);
+    Terminal terminal(descriptors(), Terminal::Signals::handled);
     struct sigaction pipe_action {};
     sigaction(SIGPIPE, nullptr, &pipe_action);
     EXPECT_EQ(pipe_action.sa_handler, SIG_IGN) << "SIGPIPE ignored during the run";
@@ -256,7 +256,7 @@ TEST_F(TerminalTest, ASignalIgnoredAtStartStaysIgnored) {
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGHUP, &ignore, &old);  // as nohup leaves it
     {
-        Terminal terminal(ends(), Terminal::Signals::handled);
+        Terminal terminal(descriptors(), Terminal::Signals::handled);
         struct sigaction during {};
         sigaction(SIGHUP, nullptr, &during);
         EXPECT_EQ(during.sa_handler, SIG_IGN);
@@ -272,7 +272,7 @@ TEST_F(TerminalTest, StopFromOutsideLetsGoAndGoingOnTakesItAgain) {
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);  // a process group of its own, with its parent outside: it can stop
-        Terminal terminal(ends(), Terminal::Signals::handled);
+        Terminal terminal(descriptors(), Terminal::Signals::handled);
         if (::write(ready[1], "r", 1) != 1) _exit(10);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (signal_flags::repaint_requested == 0) {
@@ -300,19 +300,19 @@ TEST_F(TerminalTest, StopFromOutsideLetsGoAndGoingOnTakesItAgain) {
 TEST_F(TerminalTest, EndingsByASignalPutTheTerminalBackFirst) {
     struct Case {
         const char* name;
-        int (*body)(TerminalEnds);
+        int (*body)(TerminalDescriptors);
         int signo;  // the signal the child must die of; 0: any abnormal end
     };
     const Case cases[] = {
         {"SIGQUIT",
-         [](TerminalEnds e) {
+         [](TerminalDescriptors e) {
              Terminal terminal(e);
              raise(SIGQUIT);
              return 20;
          },
          SIGQUIT},
         {"a crash",
-         [](TerminalEnds e) {
+         [](TerminalDescriptors e) {
              Terminal terminal(e);
              // A page that may not be touched: a real fault, whatever checks the build adds.
              void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -321,13 +321,13 @@ TEST_F(TerminalTest, EndingsByASignalPutTheTerminalBackFirst) {
          },
          0},
         {"std::terminate",
-         [](TerminalEnds e) -> int {
+         [](TerminalDescriptors e) -> int {
              Terminal terminal(e);
              std::terminate();
          },
          SIGABRT},
         {"abort",
-         [](TerminalEnds e) -> int {
+         [](TerminalDescriptors e) -> int {
              Terminal terminal(e);
              std::abort();
          },
@@ -335,7 +335,7 @@ TEST_F(TerminalTest, EndingsByASignalPutTheTerminalBackFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TerminalEnds e = ends();
+        const TerminalDescriptors e = descriptors();
         const int status = run_in_child([&] {
             core_dumps_off();
             return c.body(e);
@@ -390,7 +390,7 @@ TEST(ChooseTerminalEnds, TheScreenFollowsWhereTheTerminalIs) {
             int keyboard = c.keyboard_read_only ? open(ttyname(pty.slave), O_RDONLY) : pty.slave;
             dup2(c.keyboard ? keyboard : null_fd, 0);
             dup2(c.output_terminal ? pty.slave : null_fd, 1);
-            const TerminalEnds e = choose_terminal_ends();
+            const TerminalDescriptors e = choose_terminal_descriptors();
             if (e.input_fd != c.input_fd) return 30;
             switch (c.screen) {
                 case Screen::none:

@@ -1,5 +1,4 @@
-// Text builders of the Console.
-#include "console/text_builders.h"
+#include "console/repeat_char.h"
 
 #include "core/endings.h"
 

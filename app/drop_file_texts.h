@@ -1,4 +1,4 @@
-// The text operations that the drop file is built with.
+// The text operations that the lines of DOOR.SYS are made with: the date, a slice, upper case.
 #pragma once
 
 #include "core/clock.h"

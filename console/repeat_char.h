@@ -1,4 +1,4 @@
-// Text builders of the Console.
+// repeat_char: the Console's text builder, a run of one byte.
 #pragma once
 
 #include "core/text.h"

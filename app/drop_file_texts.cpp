@@ -1,4 +1,4 @@
-#include "app/text_helpers.h"
+#include "app/drop_file_texts.h"
 
 #include "core/endings.h"
 
