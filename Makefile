@@ -36,8 +36,7 @@ test: build
 #                   and the library's assertions in $(ASAN_BUILD); any report fails the run
 #   make fuzz       each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run)
 #   make tidy       clang-tidy with the checks of .clang-tidy over the program and fuzz targets
-#   make format     clang-format finds every source file formatted as .clang-format says (not
-#                   yet a step of make test: a few files are not formatted)
+#   make format     clang-format finds every source file formatted as .clang-format says
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 8
 # A report stops the process at once, with a non-zero status; leaks are reported at exit. The

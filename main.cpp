@@ -1,5 +1,5 @@
 // BRISKELM: makes a DOOR.SYS drop file so that a door program can be started locally.
-// main() only wires the run's objects to the POSIX platform; start_program runs it.
+// main() only wires the run's objects to their POSIX versions (posix/); start_program runs it.
 #include <fcntl.h>
 #include <unistd.h>
 

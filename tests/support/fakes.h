@@ -1,4 +1,4 @@
-// In-memory stand-ins for the platform, shared by the unit tests of every layer.
+// In-memory stand-ins for the interfaces of core/, shared by the unit tests of every layer.
 #pragma once
 
 #include <deque>
