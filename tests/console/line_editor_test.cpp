@@ -147,10 +147,6 @@ const EditCase edit_cases[] = {
     {"InsertAtTheCursor", {"abc", key::home, key::ins, "XY"}, "XYabc", 2},
     {"CtrlRTogglesInsertLikeIns", {"abc", key::left, key::ctrl('R'), "X"}, "abXc", 3},
     {"InsTwiceOverwritesAgain", {"abc", key::home, key::ins, key::ins, "X"}, "Xbc", 1},
-    {"HomeClearsInsertMode", {"abc", key::ins, key::home, "X"}, "Xbc", 1},
-    {"LeftClearsInsertMode", {"abc", key::ins, key::left, "X"}, "abX", 3},
-    {"WordLeftClearsInsertMode", {"one two", key::ins, key::ctrl_left, "X"}, "one Xwo", 5},
-    {"CtrlJClearsInsertModeOnly", {"abc", key::home, key::ins, key::ctrl('J'), "X"}, "Xbc", 1},
     {"BackspaceDeletesLeftOfTheCursor", {"abc", key::left, key::backspace}, "ac", 1},
     {"BackspaceAtTheStartDeletesUnderTheCursor", {"abc", key::home, key::backspace}, "bc", 0},
     {"CtrlHIsBackspace", {"abc", key::ctrl('H')}, "ab", 2},
@@ -233,6 +229,74 @@ TEST_P(LineEditorKeysTest, LineScreenAndCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditorKeysTest, ::testing::ValuesIn(edit_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The keys that leave insert mode before they act: Ins is pressed, then the key, then X is
+// typed. Where the key leaves the cursor inside the line, X overwrites and the line shows it;
+// at the end of the line inserting and overwriting give the same line, and only the cursor
+// shape tells: the insert shape while waiting for the key, the underline from then on. Enter
+// and break end the editing, so nothing is left to show what they do to the mode.
+struct LeavesInsertCase {
+    const char* name;
+    Script before;  // before Ins
+    PcKey key;
+    std::string line;
+    std::size_t cursor;  // when Enter was pressed
+    friend void PrintTo(const LeavesInsertCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LeavesInsertCase leaves_insert_cases[] = {
+    {"Home", {"abc"}, key::home, "Xbc", 1},
+    {"CtrlK", {"abc"}, key::ctrl('K'), "Xbc", 1},
+    {"End", {"abc", key::home}, key::end, "abcX", 4},
+    {"CtrlN", {"abc", key::home}, key::ctrl('N'), "abcX", 4},
+    {"Left", {"abc"}, key::left, "abX", 3},
+    {"CtrlBracket", {"abc"}, key::ctrl(']'), "abX", 3},
+    {"RightInsideTheLine", {"abc", key::home}, key::right, "aXc", 2},
+    {"RightAtTheEnd", {"abc"}, key::right, "abc X", 5},
+    {"CtrlBackslashInsideTheLine", {"abc", key::home}, key::ctrl('\\'), "aXc", 2},
+    {"CtrlBackslashAtTheEnd", {"abc"}, key::ctrl('\\'), "abc X", 5},
+    {"WordLeft", {"one two"}, key::ctrl_left, "one Xwo", 5},
+    {"CtrlB", {"one two"}, key::ctrl('B'), "one Xwo", 5},
+    {"WordRightInsideTheLine", {"one two", key::home}, key::ctrl_right, "one Xwo", 5},
+    {"WordRightAtTheEnd", {"one two"}, key::ctrl_right, "one twoX", 8},
+    {"CtrlF", {"one two"}, key::ctrl('F'), "one twoX", 8},
+    {"CtrlEnd", {"abcdef", key::home, key::right}, key::ctrl_end, "aX", 2},
+    {"CtrlE", {"abcdef", key::home, key::right}, key::ctrl('E'), "aX", 2},
+    {"Esc", {"abc"}, key::esc, "X", 1},
+    {"CtrlU", {"abc"}, key::ctrl('U'), "X", 1},
+    {"CtrlJ", {"abc", key::home}, key::ctrl('J'), "Xbc", 1},
+};
+
+class LineEditorLeavesInsertModeTest : public LineEditorTest,
+                                       public ::testing::WithParamInterface<LeavesInsertCase> {};
+
+TEST_P(LineEditorLeavesInsertModeTest, LineAndCursorShape) {
+    const LeavesInsertCase& c = GetParam();
+    play(keys, c.before);
+    press(keys, key::ins);
+    // Every key read is waited for with one present: this is the wait for c.key.
+    const std::size_t key_wait = keys.keys.size();
+    press(keys, c.key);
+    type(keys, "X");
+    press(keys, key::enter);
+
+    EXPECT_EQ(edit(), c.line);
+    expect_row(screen, prompt_row, prompt + c.line);
+    EXPECT_EQ(cursor_at_last_wait().row, prompt_row);
+    EXPECT_EQ(cursor_at_last_wait().column, anchor_column + static_cast<int>(c.cursor));
+    EXPECT_EQ(display.bells, 0);
+    // The waits for the key, for X and for Enter.
+    ASSERT_EQ(display.frames.size(), key_wait + 3);
+    std::vector<int> start_lines;
+    for (std::size_t i = key_wait; i < display.frames.size(); ++i) {
+        start_lines.push_back(display.frames[i].cursor.start_line);
+    }
+    EXPECT_EQ(start_lines, (std::vector<int>{4, 7, 7}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LineEditorLeavesInsertModeTest,
+                         ::testing::ValuesIn(leaves_insert_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Keys without function: a bell or nothing, and no other change (not even to insert mode).
@@ -444,6 +508,30 @@ TEST_P(LineEditorTwoRowMovesTest, CursorAndUnchangedRows) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, LineEditorTwoRowMovesTest, ::testing::ValuesIn(two_row_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Right from the start to the end, one key at a time. Stepping off column 80 puts the cursor on
+// column 1 of row 9 at once, writing the C under it again; Enter then writes the rest of the
+// line once more, so only the screens shown while waiting tell whether a cell was lost.
+TEST_F(LineEditorTwoRowTest, RightAcrossTheRowEndKeepsEveryCharacterShown) {
+    const std::size_t length = first.size() + second.size();
+    press(keys, key::home);
+    for (std::size_t i = 0; i < length; ++i) press(keys, key::right);
+    press(keys, key::enter);
+
+    EXPECT_EQ(edit(), first + second);
+    // One wait for each key read: the characters, Home, then one with the cursor on each index.
+    const std::size_t home_wait = length;
+    ASSERT_EQ(display.frames.size(), home_wait + 1 + length + 1);
+    for (std::size_t i = 0; i <= length; ++i) {
+        SCOPED_TRACE("cursor on index " + std::to_string(i));
+        const Screen& frame = display.frames[home_wait + 1 + i];
+        expect_row(frame, prompt_row, prompt + first);
+        expect_row(frame, prompt_row + 1, second);
+        const int column = anchor_column + static_cast<int>(i);
+        EXPECT_EQ(frame.cursor.row, column <= screen.width ? prompt_row : prompt_row + 1);
+        EXPECT_EQ(frame.cursor.column, column <= screen.width ? column : column - screen.width);
+    }
+}
 
 TEST_F(LineEditorTwoRowTest, BackspaceAtColumn1PullsTheRestBack) {
     for (int i = 0; i < 10; ++i) press(keys, key::left);  // onto C, column 1 of row 9

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,26 +93,70 @@ TEST(Renderer, OnlyWhatChangesFromOneCellToTheNext) {
     EXPECT_EQ(renderer.render(screen_of({"abc"})), "\x1b[37;40;25mabc\x1b[1;1H");
 }
 
+// The VGA's text palette, by PC colour number.
+struct VgaColour {
+    const char* name;
+    std::uint32_t rgb;
+};
+constexpr VgaColour vga_palette[16] = {
+    {"black", 0x000000},      {"blue", 0x0000AA},          {"green", 0x00AA00},
+    {"cyan", 0x00AAAA},       {"red", 0xAA0000},           {"magenta", 0xAA00AA},
+    {"brown", 0xAA5500},      {"light grey", 0xAAAAAA},    {"dark grey", 0x555555},
+    {"light blue", 0x5555FF}, {"light green", 0x55FF55},   {"light cyan", 0x55FFFF},
+    {"light red", 0xFF5555},  {"light magenta", 0xFF55FF}, {"yellow", 0xFFFF55},
+    {"white", 0xFFFFFF},
+};
+
+// The SGR parameter of a colour in 24 bits: 38;2;r;g;b for the foreground, 48;2;r;g;b behind.
+std::string rgb_parameter(int pc_colour, bool foreground) {
+    const std::uint32_t rgb = vga_palette[pc_colour].rgb;
+    return (foreground ? "38;2;" : "48;2;") + std::to_string(rgb >> 16) + ';' +
+           std::to_string((rgb >> 8) & 0xFF) + ';' + std::to_string(rgb & 0xFF);
+}
+
+std::string sgr(const std::vector<std::string>& parameters) {
+    if (parameters.empty()) return "";
+    std::string out = "\x1b[";
+    for (std::size_t i = 0; i < parameters.size(); ++i) out += (i > 0 ? ";" : "") + parameters[i];
+    return out + 'm';
+}
+
+// Every foreground on every background the attribute byte can hold (bit 7 is the blink, so
+// backgrounds are 0 to 7): the first cell sets both colours from the reset, the second goes back
+// to light grey on black, and the third changes to the colours again, naming only what changes.
 TEST(Renderer, TrueColourSendsTheVgaColours) {
-    struct Case {
-        const char* name;
-        std::uint8_t attribute;
-        const char* sgr;
-    };
-    const Case cases[] = {
-        {"light grey on black", 0x07, "0;38;2;170;170;170;48;2;0;0;0"},
-        {"brown on blue", 0x16, "0;38;2;170;85;0;48;2;0;0;170"},
-        {"yellow on red, blinking", 0xCE, "0;38;2;255;255;85;48;2;170;0;0;5"},
-        {"dark grey on cyan", 0x38, "0;38;2;85;85;85;48;2;0;170;170"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Renderer renderer({.colours = RenderOptions::Colours::truecolor});
-        Screen s = screen_of({"a"});
-        s.at(1, 1).attribute = c.attribute;
-        EXPECT_EQ(renderer.render(s),
-                  std::string(erase) + "\x1b[?25l\x1b[" + c.sgr + "ma\x1b[1;1H");
+    constexpr int light_grey = 7;
+    constexpr int black = 0;
+    for (int fg = 0; fg < 16; ++fg) {
+        for (int bg = 0; bg < 8; ++bg) {
+            SCOPED_TRACE(std::string(vga_palette[fg].name) + " on " + vga_palette[bg].name);
+            Renderer renderer({.colours = RenderOptions::Colours::truecolor});
+            Screen s = screen_of({"abc"});
+            s.at(1, 1).attribute = static_cast<std::uint8_t>(bg << 4 | fg);
+            s.at(1, 3).attribute = s.at(1, 1).attribute;
+            std::vector<std::string> back, again;
+            if (fg != light_grey) {
+                back.push_back(rgb_parameter(light_grey, true));
+                again.push_back(rgb_parameter(fg, true));
+            }
+            if (bg != black) {
+                back.push_back(rgb_parameter(black, false));
+                again.push_back(rgb_parameter(bg, false));
+            }
+            EXPECT_EQ(renderer.render(s),
+                      std::string(erase) + "\x1b[?25l" +
+                          sgr({"0", rgb_parameter(fg, true), rgb_parameter(bg, false)}) + "a" +
+                          sgr(back) + "b" + sgr(again) + "c\x1b[1;1H");
+        }
     }
+}
+
+TEST(Renderer, TrueColourBlinkKeepsTheDarkBackground) {
+    Renderer renderer({.colours = RenderOptions::Colours::truecolor});
+    Screen s = screen_of({"a"});
+    s.at(1, 1).attribute = 0xCE;  // yellow on red, blinking
+    EXPECT_EQ(renderer.render(s),
+              std::string(erase) + "\x1b[?25l\x1b[0;38;2;255;255;85;48;2;170;0;0;5ma\x1b[1;1H");
 }
 
 TEST(Renderer, ChangedCellsOnlyAndOneMoveForARun) {
