@@ -55,21 +55,39 @@ TEST_F(StdoutStreamTest, TheDestructorFlushes) {
     EXPECT_EQ(in_pipe(), "last words");
 }
 
+// With SIGPIPE ignored, as it is for the run, a pipe whose reader has gone takes nothing: the
+// bytes are lost, without an exception and without being kept for later. Once the descriptor
+// leads to a reader again (as a disk that was full gets room), what is written from then on
+// reaches it.
 TEST_F(StdoutStreamTest, AClosedPipeIsNotReportedAndTheRunGoesOn) {
-    struct sigaction ignore {
-    }, old{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &old);
+    struct SigpipeIgnored {
+        SigpipeIgnored() {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigaction(SIGPIPE, &ignore, &old);
+        }
+        ~SigpipeIgnored() { sigaction(SIGPIPE, &old, nullptr); }
+        struct sigaction old {};
+    } sigpipe_ignored;
     close(fds[0]);
     fds[0] = -1;
     {
         StdoutStream out(fds[1], 4);
-        out.write("nobody reads this");
-        out.flush();
-        out.write("nor this");
+        EXPECT_NO_THROW({
+            out.write("nobody reads this");  // fills the buffer: written at once, and lost
+            out.flush();
+            out.write("but");  // gathered
+        });
+        int reader[2];
+        ASSERT_EQ(pipe(reader), 0);
+        ASSERT_EQ(dup2(reader[1], fds[1]), fds[1]);
+        close(reader[1]);
+        fds[0] = reader[0];
+        out.write(" this arrives");
+        EXPECT_EQ(in_pipe(), "but this arrives");
+        out.write("!");
     }
-    sigaction(SIGPIPE, &old, nullptr);
-    SUCCEED() << "still running";
+    EXPECT_EQ(in_pipe(), "!") << "flushed at the end";
 }
 
 TEST_F(StdoutStreamTest, PartialWritesToANonBlockingPipeAreCarriedOn) {

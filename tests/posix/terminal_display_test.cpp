@@ -1,6 +1,8 @@
 #include "posix/terminal_display.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -111,13 +113,50 @@ TEST_F(TerminalDisplayTest, TheRestorePutsBackACursorShapeThatWasChanged) {
     EXPECT_EQ(written_so_far(pty), "") << "nothing is drawn once the terminal is put back";
 }
 
+// Everything a descriptor holds now, once no one writes to it any more.
+std::string drained(int fd) {
+    std::string got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+    return got;
+}
+
+// With no screen to draw on, the frames, the bell and a repaint go nowhere: not to the keyboard's
+// terminal when there is one, nor to standard output or standard error instead. Run in a child,
+// whose standard output and standard error are a pipe read afterwards.
 TEST(TerminalDisplayWithoutScreen, PresentAndBellDoNothing) {
-    Terminal terminal({-1, -1, false}, Terminal::Signals::left_alone);
-    TerminalDisplay display(terminal, RenderOptions{});
-    display.present(Screen(25, 80));
-    display.bell();
-    display.repaint();
-    SUCCEED();
+    PtyPair pty;
+    struct Case {
+        const char* name;
+        int input_fd;
+    };
+    const Case cases[] = {{"no terminal at all", -1}, {"a keyboard but no screen", pty.slave}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int output[2];
+        ASSERT_EQ(::pipe(output), 0);
+        const int status = test::run_in_child([&] {
+            ::dup2(output[1], 1);
+            ::dup2(output[1], 2);
+            Terminal terminal({c.input_fd, -1, false}, Terminal::Signals::left_alone);
+            TerminalDisplay display(terminal, RenderOptions{});
+            Screen screen(25, 80);
+            screen.at(1, 1).character = 'x';
+            screen.cursor = HardwareCursor{1, 2, 4, 7};  // shown, in a shape of its own
+            display.present(screen);
+            display.bell();
+            display.repaint();
+            screen.at(1, 2).character = 'y';
+            display.present(screen);
+            return 0;
+        });
+        ::close(output[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(drained(output[0]), "") << "standard output and standard error";
+        ::close(output[0]);
+        EXPECT_EQ(written_so_far(pty), "") << "the keyboard's terminal";
+    }
 }
 
 TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
