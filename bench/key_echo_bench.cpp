@@ -5,48 +5,46 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
-#include "bench/bench_paths.h"
-#include "bench/pty_program.h"
+#include "e2e/briskelm_binary.h"
+#include "e2e/pty_session.h"
+#include "e2e/temp_dir.h"
 
 namespace briskelm::bench {
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::Clock;
+using e2e::Position;
+using e2e::PtySession;
 
 constexpr int question_row = 8;
 constexpr int name_column = 21;
 
 // Where the character at index i of the name stands: the line runs on over the row ends.
-struct Cell {
-    int row;
-    int column;
-};
-Cell cell_of(int index) {
+Position cell_of(int index) {
     const int offset = name_column - 1 + index;
     return {question_row + offset / 80, offset % 80 + 1};
 }
 
-bool shows(const PtyProgram& p, int index, char32_t c) {
-    const Cell at = cell_of(index);
-    const Cell cursor = cell_of(index + 1);
-    return p.cell(at.row, at.column) == c && p.cursor_row() == cursor.row &&
-           p.cursor_column() == cursor.column;
+bool shows(const PtySession& p, int index, char c) {
+    const Position at = cell_of(index);
+    return p.cell(at.row, at.column).text == std::string(1, c) && p.cursor() == cell_of(index + 1);
 }
 
-bool line_empty(const PtyProgram& p) {
-    const char32_t first = p.cell(question_row, name_column);
-    return (first == ' ' || first == 0) && p.cursor_row() == question_row &&
-           p.cursor_column() == name_column;
+bool line_empty(const PtySession& p) {
+    return p.cell(question_row, name_column).text == " " &&
+           p.cursor() == Position{question_row, name_column};
 }
 
 // The program at its question, in a directory of its own.
 struct AtTheQuestion {
-    ScratchDir dir;
-    PtyProgram program{{briskelm_binary}, dir.path()};
-    bool ready =
-        program.wait_for([&] { return program.cursor_visible() && line_empty(program); }, 10s);
+    e2e::TempDir dir;
+    PtySession program{e2e::briskelm_in(dir.path())};
+    bool ready = static_cast<bool>(
+        program.wait_for([&] { return program.cursor_visible() && line_empty(program); }, 10s));
 };
 
 // Times one key (or paste) until its echo shows, then undoes it untimed.
@@ -57,24 +55,29 @@ void measure(benchmark::State& state, const std::string& keys, int last_index,
         state.SkipWithError("the question did not show");
         return;
     }
-    const char32_t last = static_cast<unsigned char>(keys.back());
+    const char last = keys.back();
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        const std::size_t bytes_before = run.program.bytes_received();
-        const auto start = Clock::now();
-        run.program.send(keys);
-        if (!run.program.wait_for([&] { return shows(run.program, last_index, last); }, 5s)) {
-            state.SkipWithError("no echo");
-            return;
+    try {
+        for (auto _ : state) {
+            const std::size_t bytes_before = run.program.received().size();
+            const auto start = Clock::now();
+            run.program.send(keys);
+            if (!run.program.wait_for([&] { return shows(run.program, last_index, last); }, 5s)) {
+                state.SkipWithError("no echo");
+                return;
+            }
+            const std::chrono::duration<double> took = Clock::now() - start;
+            state.SetIterationTime(took.count());
+            bytes += run.program.received().size() - bytes_before;
+            run.program.send(undo);
+            if (!run.program.wait_for([&] { return line_empty(run.program); }, 5s)) {
+                state.SkipWithError("the line was not cleared");
+                return;
+            }
         }
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        bytes += run.program.bytes_received() - bytes_before;
-        run.program.send(undo);
-        if (!run.program.wait_for([&] { return line_empty(run.program); }, 5s)) {
-            state.SkipWithError("the line was not cleared");
-            return;
-        }
+    } catch (const std::runtime_error& e) {  // the program stopped taking keys
+        state.SkipWithError(e.what());
+        return;
     }
     state.counters["bytes_to_terminal"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);

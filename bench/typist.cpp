@@ -6,58 +6,66 @@
 //
 // The command runs in the current directory. Exit status 0 when the command asked the question,
 // showed every key and ended with exit code 0.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "bench/pty_program.h"
+#include "e2e/pty_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using briskelm::bench::PtyProgram;
+using briskelm::e2e::Command;
+using briskelm::e2e::ExitStatus;
+using briskelm::e2e::Position;
+using briskelm::e2e::PtySession;
 
 constexpr int question_row = 8;
 constexpr int name_column = 21;
 
-int fail(const char* what) {
-    std::fprintf(stderr, "briskelm_typist: %s\n", what);
+int fail(const std::string& what) {
+    std::fprintf(stderr, "briskelm_typist: %s\n", what.c_str());
     return 1;
+}
+
+int type(const std::string& text, const Command& command) {
+    PtySession program(command);
+    // Tracing slows the start a great deal; the deadlines allow for it.
+    if (const auto asked = program.wait_for(
+            [&] {
+                return program.cursor_visible() &&
+                       program.cursor() == Position{question_row, name_column};
+            },
+            30s);
+        !asked) {
+        return fail(std::string("the question did not show: ") + asked.message());
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        program.send(std::string(1, text[i]));
+        const int column = name_column + static_cast<int>(i) + 1;
+        if (const auto shown =
+                program.wait_for([&] { return program.cursor().column == column; }, 10s);
+            !shown) {
+            return fail(std::string("a key did not show: ") + shown.message());
+        }
+    }
+    program.send("\r");
+    const auto status = program.exit_status(30s);
+    if (!status) return fail("the program did not end");
+    if (*status != ExitStatus::exited(0)) return fail("the program failed");
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return fail("usage: briskelm_typist TEXT COMMAND [ARGUMENT...]");
-    const std::string text = argv[1];
-    const std::vector<std::string> command(argv + 2, argv + argc);
-    char directory[4096];
-    if (getcwd(directory, sizeof directory) == nullptr) return fail("no current directory");
-
-    PtyProgram program(command, directory);
-    // Tracing slows the start a great deal; the deadlines allow for it.
-    if (!program.wait_for(
-            [&] {
-                return program.cursor_visible() && program.cursor_row() == question_row &&
-                       program.cursor_column() == name_column;
-            },
-            30s)) {
-        return fail("the question did not show");
+    try {
+        // An empty directory: the command runs in the typist's own.
+        return type(argv[1], Command{{argv + 2, argv + argc}, {}, {}});
+    } catch (const std::exception& e) {  // the command cannot be started, or takes no keys
+        return fail(e.what());
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        program.send(std::string(1, text[i]));
-        const int column = name_column + static_cast<int>(i) + 1;
-        if (!program.wait_for([&] { return program.cursor_column() == column; }, 10s)) {
-            return fail("a key did not show");
-        }
-    }
-    program.send("\r");
-    const auto status = program.wait_exit(30s);
-    if (!status) return fail("the program did not end");
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return fail("the program failed");
-    return 0;
 }

@@ -15,6 +15,7 @@
 #include "e2e/process_run.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
 
@@ -182,9 +183,9 @@ TEST(FaultFilesTest, DiskFullOnATerminalShowsTheKeyPromptAndHandsTheTerminalBack
     s.send("John Smith\r");
 
     ASSERT_TRUE(wait_for_row(s, 13, key_prompt));
-    EXPECT_EQ(trimmed_row(s, 10), progress);
-    const std::regex report("Disk full in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}");
-    EXPECT_TRUE(std::regex_match(trimmed_row(s, 11), report)) << s.row_text(11);
+    EXPECT_TRUE(row_is(s, 10, text_row(progress)));
+    EXPECT_TRUE(row_is(
+        s, 11, text_matching("Disk full in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}")));
     EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0));
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), "");
     expect_terminal_put_back(s, *slave);

@@ -16,6 +16,7 @@
 #include "e2e/keys.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
 
@@ -48,7 +49,7 @@ TEST_F(FaultSignalsTest, TerminationAndHangUpEndTheProcessBySignalWithTheTermina
         EXPECT_EQ(s.exit_status(10s), ExitStatus::killed_by(sig));
         expect_terminal_put_back(s, *slave);
         EXPECT_EQ(read_file(run_dir / "DOOR.SYS"), old_door_sys);
-        EXPECT_EQ(trimmed_row(s, question_row), std::string(question) + "John");
+        EXPECT_TRUE(row_is(s, question_row, text_row(std::string(question) + "John")));
         EXPECT_EQ(s.screen_text().find(break_text), std::string::npos);
     }
 }
@@ -63,8 +64,8 @@ TEST_F(FaultSignalsTest, InterruptFromOutsideIsABreakWithTheKeyPrompt) {
 
     s.send_signal(SIGINT);
     ASSERT_TRUE(wait_for_row(s, question_row + 1, key_prompt));
-    EXPECT_EQ(trimmed_row(s, question_row),
-              std::string(question) + "John" + std::string(break_text));
+    EXPECT_TRUE(row_is(s, question_row,
+                       text_row(std::string(question) + "John" + std::string(break_text))));
     EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0));
     expect_terminal_put_back(s, *slave);
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
@@ -145,7 +146,7 @@ TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
     EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
     EXPECT_EQ(record.line(record.status_file()), "0");
     EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
-    EXPECT_EQ(trimmed_row(s, 10), std::string(progress) + std::string(done));
+    EXPECT_TRUE(row_is(s, 10, text_row(std::string(progress) + std::string(done))));
     expect_terminal_put_back(s, *slave);
 }
 

@@ -18,6 +18,7 @@
 #include "e2e/process_run.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
 
@@ -152,11 +153,10 @@ TEST(FaultStreamsTest, InputEndingMidLineWithTheScreenOnATerminal) {
     ASSERT_TRUE(slave);
 
     EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
-    EXPECT_EQ(trimmed_row(s, question_row), std::string(question) + "John Sm");
-    const std::regex report(
-        "Input past end of file in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}");
-    EXPECT_TRUE(std::regex_match(trimmed_row(s, question_row + 1), report))
-        << s.row_text(question_row + 1);
+    EXPECT_TRUE(row_is(s, question_row, text_row(std::string(question) + "John Sm")));
+    EXPECT_TRUE(row_is(s, question_row + 1,
+                       text_matching("Input past end of file in module BRISKELM at address"
+                                     " [0-9A-F]{4}:[0-9A-F]{4}")));
     EXPECT_EQ(s.screen_text().find(key_prompt), std::string::npos);
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
     expect_terminal_put_back(s, *slave);

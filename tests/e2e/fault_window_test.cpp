@@ -80,13 +80,13 @@ TEST(FaultWindowTest, SmallTerminalShowsTheRowsAroundTheCursorAndNothingOutside)
         const PtySession& s = *small.session;
         const int skipped =
             std::clamp(p.cursor().row - c.size.rows, 0, c.pc_screen.rows - c.size.rows);
+        const int outside = c.size.columns - c.pc_screen.columns;
         for (int row = 1; row <= c.size.rows; ++row) {
-            EXPECT_EQ(picture_of(s, row, c.pc_screen.columns),
-                      picture_of(p, row + skipped, c.pc_screen.columns))
-                << "row " << row << " against row " << row + skipped;
-            for (int column = c.pc_screen.columns + 1; column <= c.size.columns; ++column) {
-                EXPECT_EQ(s.cell(row, column).text, " ")
-                    << "drawn outside the screen at row " << row << ", column " << column;
+            EXPECT_TRUE(row_is(s, row, picture_of(p, row + skipped, c.pc_screen.columns)))
+                << "against row " << row + skipped;
+            if (outside > 0) {
+                EXPECT_TRUE(row_is(s, row, text_row("", outside), c.pc_screen.columns + 1))
+                    << "drawn outside the screen";
             }
         }
         EXPECT_EQ(s.cursor(), (Position{p.cursor().row - skipped, p.cursor().column}));
@@ -118,13 +118,9 @@ std::string rule_glyphs(int count) {
         },
         10s);
     if (!repainted) return repainted << "after the resize to " << size.columns << "x" << size.rows;
-    for (int row = 1; row <= size.rows; ++row) {
-        for (int column = 81; column <= size.columns; ++column) {
-            if (s.cell(row, column).text != " ") {
-                return ::testing::AssertionFailure()
-                       << "drawn outside the screen at row " << row << ", column " << column;
-            }
-        }
+    for (int row = 1; row <= size.rows && size.columns > 80; ++row) {
+        auto outside = row_is(s, row, text_row("", size.columns - 80), 81);
+        if (!outside) return outside << "\ndrawn outside the screen";
     }
     return ::testing::AssertionSuccess();
 }
@@ -149,9 +145,7 @@ TEST(FaultWindowTest, ResizeDuringTheRunRepaintsAndTheRunCompletes) {
     s.send(" Smith\r");
     EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
     EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(picture_of(s, row), picture_of(*pc.session, row)) << "row " << row;
-    }
+    for (int row = 1; row <= 25; ++row) EXPECT_TRUE(row_is(s, row, picture_of(*pc.session, row)));
     EXPECT_EQ(s.cursor(), pc.session->cursor());
     expect_terminal_put_back(s, *slave);
 }

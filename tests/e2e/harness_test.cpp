@@ -8,6 +8,7 @@
 
 #include "e2e/process_run.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/temp_dir.h"
 #include "e2e/tmux_capture.h"
 #include "e2e/tmux_session.h"
@@ -34,7 +35,9 @@ void expect_drawn_cells(const Session& s) {
     EXPECT_EQ(s.cell(1, 4), pc_cell("\u2500", 16 + 4, 7));
     EXPECT_EQ(s.cell(1, 5), pc_cell("D", 7, 0));  // explicit indices, not the defaults
     EXPECT_EQ(s.cell(1, 6), TerminalCell{});      // never written: the default colours
-    EXPECT_EQ(s.row_text(1).substr(0, 8), "ABC\u2500D ");
+    EXPECT_TRUE(row_is(s, 1, text_row("ABC\u2500D ", 6)));
+    // The row's text, which the waits read, is its cells' glyphs joined.
+    EXPECT_EQ(s.row_text(1), picture_of(s, 1).text);
 }
 
 TEST(PtySessionTest, ReadsBackCellsCursorAndAnswersQueries) {
@@ -55,8 +58,8 @@ TEST(PtySessionTest, ReadsBackCellsCursorAndAnswersQueries) {
 
     s.send("typed\r");
     EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(3));
-    EXPECT_EQ(s.row_text(5).substr(0, 11), "E[3;7Rtyped");
-    EXPECT_EQ(s.row_text(6).substr(0, 8), "[typed] ");
+    EXPECT_TRUE(row_is(s, 5, text_row("E[3;7Rtyped", 11)));
+    EXPECT_TRUE(row_is(s, 6, text_row("[typed] ", 8)));
     EXPECT_EQ(s.bells(), 1);
     EXPECT_TRUE(s.received().ends_with("[typed]\a"));
     EXPECT_FALSE(s.alternate_screen());
@@ -100,8 +103,8 @@ TEST(TmuxSessionTest, ReadsBackCellsCursorAndTheFinalScreen) {
         SCOPED_TRACE("after the end");
         expect_drawn_cells(s);
     }
-    EXPECT_EQ(s.row_text(3).substr(6, 2), "hi");
-    EXPECT_EQ(s.row_text(25).substr(0, 5), "<hi> ");
+    EXPECT_TRUE(row_is(s, 3, text_row("hi", 2), 7));
+    EXPECT_TRUE(row_is(s, 25, text_row("<hi> ", 5)));
 }
 
 TEST(TmuxCaptureTest, ColoursCarryOverUntilChanged) {

@@ -11,6 +11,7 @@
 #include "e2e/expected_drop_file.h"
 #include "e2e/keys.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
 
@@ -127,7 +128,7 @@ TEST_F(RunEditingTest, CtrlTShowsTheFunctionKeyLabelsOnRow25) {
         labels.text((key - 1) * 8 + 1, std::to_string(key), pc::light_red);
     }
     EXPECT_TRUE(row_is(s, 25, labels));
-    EXPECT_EQ(trimmed_row(s, question_row), std::string(question) + "ab");
+    EXPECT_TRUE(row_is(s, question_row, text_row(std::string(question) + "ab")));
     EXPECT_EQ(s.cursor(), (Position{question_row, name_column + 2}));
 
     s.send(ctrl_t);

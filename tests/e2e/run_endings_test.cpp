@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "e2e/briskelm_binary.h"
 #include "e2e/keys.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
 #include "e2e/temp_dir.h"
 
@@ -88,9 +88,9 @@ TEST_F(RunEndingsTest, DoorSysThatCannotBeOpenedIsReportedBelowTheProgress) {
     enter_name(s);
     ASSERT_TRUE(wait_for_row(s, 13, key_prompt));
     EXPECT_TRUE(row_is(s, 10, ExpectedRow().text(1, progress, pc::yellow))) << "no Done...";
-    const std::regex report(
-        "Path/File access error in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}");
-    EXPECT_TRUE(std::regex_match(trimmed_row(s, 11), report)) << trimmed_row(s, 11);
+    EXPECT_TRUE(row_is(s, 11,
+                       text_matching("Path/File access error in module BRISKELM at address"
+                                     " [0-9A-F]{4}:[0-9A-F]{4}")));
     EXPECT_EQ(s.cell(11, 1), pc_cell("P", pc::light_grey, pc::black));
     EXPECT_TRUE(row_is(s, 12, ExpectedRow()));
     EXPECT_TRUE(row_is(s, 13, key_prompt_row));
@@ -143,7 +143,7 @@ TEST_F(RunEndingsTest, KeyPromptAnsweredByAnEscapeSequenceTakesAllOfIt) {
 
     s.send(keys::f1);
     EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
-    EXPECT_EQ(trimmed_row(s, question_row + 2), "left:[]");
+    EXPECT_TRUE(row_is(s, question_row + 2, text_row("left:[]")));
 }
 
 TEST_F(RunEndingsTest, EveryEndingHandsTheTerminalBackAsItWas) {
@@ -182,7 +182,7 @@ TEST_F(RunEndingsTest, EveryEndingHandsTheTerminalBackAsItWas) {
         c.drive(s);
         EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
 
-        EXPECT_EQ(trimmed_row(s, c.next_row), "modes kept");
+        EXPECT_TRUE(row_is(s, c.next_row, text_row("modes kept")));
         EXPECT_EQ(s.cell(c.next_row, 1),
                   (TerminalCell{"m", Colour::terminal_default(), Colour::terminal_default()}));
         EXPECT_TRUE(s.cursor_visible());

@@ -68,9 +68,10 @@ TEST_F(RunScreenTest, OrdinaryRunLeavesTheAnswerTheMessagesAndDoorSys) {
     // Rows 1 to 7 as drawn (their colours are the title block's own test), untouched since.
     const auto titles = title_rows();
     for (int row = 1; row <= 7; ++row) {
-        EXPECT_EQ(trimmed_row(s, row), titles[static_cast<std::size_t>(row - 1)]) << "row " << row;
+        const auto i = static_cast<std::size_t>(row - 1);
+        EXPECT_TRUE(row_is(s, row, text_row(titles[i])));
+        EXPECT_TRUE(row_is(s, row, title_before[i])) << "changed since it was drawn";
     }
-    EXPECT_EQ(title_pictures(s), title_before);
 
     EXPECT_TRUE(row_is(s, 8, question_with("John Smith")));
     EXPECT_TRUE(row_is(s, 9, ExpectedRow()));

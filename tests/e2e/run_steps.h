@@ -1,6 +1,6 @@
 // Helpers of the end-to-end tests of whole runs in a pseudo-terminal: the program's own texts,
-// screen rows as the cells to expect, and the steps every run passes (the question reached, the
-// key prompt's pause let pass).
+// screen rows built from the cells to expect, and the steps every run passes (the question
+// reached, the key prompt's pause let pass).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "e2e/briskelm_binary.h"
 #include "e2e/child_process.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/terminal_cell.h"
 
 namespace briskelm::e2e {
@@ -44,7 +45,7 @@ inline constexpr int yellow = 14;
 inline constexpr Duration past_the_pause = 800ms;
 
 // One screen row as it must look, built from blank cells in light grey on black (as clearing
-// the screen leaves them).
+// the screen leaves them); row_is takes it as its picture.
 class ExpectedRow {
 public:
     ExpectedRow() { cells_.fill(pc_cell(" ", pc::light_grey, pc::black)); }
@@ -62,8 +63,12 @@ public:
             pc_cell(std::move(utf8), pc_fg, pc::black);
         return *this;
     }
-    const TerminalCell& at(int column) const {
-        return cells_.at(static_cast<std::size_t>(column - 1));
+    // The row's picture, for row_is. The foreground of a blank cannot be seen, and the picture
+    // does not hold it.
+    operator RowPicture() const {
+        RowPicture picture;
+        for (const TerminalCell& cell : cells_) add_cell(picture, cell);
+        return picture;
     }
 
 private:
@@ -76,25 +81,6 @@ std::string trimmed_row(const Session& s, int row) {
     std::string text = s.row_text(row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-}
-
-// Row `row` of the session against expected, cell by cell. The foreground of a blank cannot be
-// seen and is not compared.
-template <class Session>
-::testing::AssertionResult row_is(const Session& s, int row, const ExpectedRow& expected) {
-    auto failure = ::testing::AssertionFailure();
-    int differences = 0;
-    for (int column = 1; column <= 80; ++column) {
-        TerminalCell got = s.cell(row, column);
-        const TerminalCell& want = expected.at(column);
-        if (got.text == " " && want.text == " ") got.fg = want.fg;
-        if (got == want) continue;
-        if (++differences <= 4)
-            failure << "\n  column " << column << ": " << got << ", want " << want;
-    }
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return failure << "\n  " << differences << " cells differ on row " << row << ": \""
-                   << trimmed_row(s, row) << "\"";
 }
 
 // Waits until the program asks for the name: the question on row 8 and the cursor shown

@@ -93,9 +93,9 @@ void expect_title_block(const Session& s, Backgrounds backgrounds) {
     const auto expected = title_block();
     for (int row = 1; row <= 7; ++row) {
         RowPicture want = expected[static_cast<std::size_t>(row - 1)];
-        RowPicture got = picture_of(s, row);
-        if (backgrounds == Backgrounds::not_reported) got.bg = want.bg;
-        EXPECT_EQ(got, want) << "row " << row;
+        if (backgrounds == Backgrounds::not_reported)
+            want.bg.assign(want.bg.size(), unchecked_mark);
+        EXPECT_TRUE(row_is(s, row, want));
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(TitleBlockTest, RowsOneToSevenCellByCell) {
 
         expect_title_block(s, Backgrounds::checked);
         // The clearing reached every row below the block, the reserved row 25 too.
-        for (int row = 9; row <= 25; ++row) EXPECT_EQ(picture_of(s, row), blank) << "row " << row;
+        for (int row = 9; row <= 25; ++row) EXPECT_TRUE(row_is(s, row, blank));
         EXPECT_FALSE(s.alternate_screen());
     }
 }
