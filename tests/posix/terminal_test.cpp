@@ -366,7 +366,7 @@ TEST(DieBySignal, EndsTheProcessByTheSignalEvenWhenItWasCaught) {
 
 // --- which terminal is the screen ---
 
-TEST(ChooseTerminalEnds, TheScreenFollowsWhereTheTerminalIs) {
+TEST(ChooseTerminalDescriptors, TheScreenFollowsWhereTheTerminalIs) {
     enum class Screen { none, standard_output, standard_input, reopened };
     struct Case {
         const char* name;
