@@ -7,6 +7,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# The developers' builds treat warnings as errors; a plain cmake build does not.
+DEV_FLAGS = -DBRISKELM_WARNINGS_AS_ERRORS=ON
 
 .PHONY: all setup build run test install deb clean
 
@@ -15,8 +17,8 @@ all: build
 setup:
 	@scripts/setup
 
-$(BUILD)/CMakeCache.txt: | setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+$(BUILD)/CMakeCache.txt: Makefile | setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV_FLAGS)
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -49,8 +51,8 @@ SANITIZE_SKIP = ^PosixOutputFilesTest\.NoHandleLeftIsTooManyFiles$$
 
 .PHONY: sanitize fuzz tidy format
 
-$(ASAN_BUILD)/CMakeCache.txt: | setup
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRISKELM_SANITIZE=ON -DBRISKELM_BENCH=OFF
+$(ASAN_BUILD)/CMakeCache.txt: Makefile | setup
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRISKELM_SANITIZE=ON -DBRISKELM_BENCH=OFF $(DEV_FLAGS)
 
 sanitize: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
