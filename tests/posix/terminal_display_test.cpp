@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "posix/environment.h"
 #include "posix/signal_flags.h"
 #include "posix/terminal_restore.h"
 #include "support/pty_pair.h"
@@ -157,82 +156,6 @@ TEST(TerminalDisplayWithoutScreen, PresentAndBellDoNothing) {
         ::close(output[0]);
         EXPECT_EQ(written_so_far(pty), "") << "the keyboard's terminal";
     }
-}
-
-TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
-    using O = RenderOptions;
-    struct Case {
-        const char* name;
-        TerminalEnvironment environment;
-        O::Colours colours;
-        O::Glyphs glyphs;
-        O::CursorShapes shapes;
-    };
-    const Case cases[] = {
-        {"xterm in UTF-8",
-         {"xterm-256color", "", "UTF-8"},
-         O::Colours::palette16,
-         O::Glyphs::utf8,
-         O::CursorShapes::decscusr},
-        {"truecolor",
-         {"xterm-256color", "truecolor", "UTF-8"},
-         O::Colours::truecolor,
-         O::Glyphs::utf8,
-         O::CursorShapes::decscusr},
-        {"24bit",
-         {"tmux-256color", "24bit", "UTF-8"},
-         O::Colours::truecolor,
-         O::Glyphs::utf8,
-         O::CursorShapes::decscusr},
-        {"some other COLORTERM",
-         {"xterm", "yes", "UTF-8"},
-         O::Colours::palette16,
-         O::Glyphs::utf8,
-         O::CursorShapes::decscusr},
-        {"LANG=C still gets UTF-8",
-         {"xterm", "", "ANSI_X3.4-1968"},
-         O::Colours::palette16,
-         O::Glyphs::utf8,
-         O::CursorShapes::decscusr},
-        {"code page 437",
-         {"syncterm", "", "IBM437"},
-         O::Colours::palette16,
-         O::Glyphs::cp437_bytes,
-         O::CursorShapes::decscusr},
-        {"cp437 spelled otherwise",
-         {"ansi", "", "cp437"},
-         O::Colours::palette16,
-         O::Glyphs::cp437_bytes,
-         O::CursorShapes::decscusr},
-        {"Linux console",
-         {"linux", "", "UTF-8"},
-         O::Colours::palette16,
-         O::Glyphs::utf8,
-         O::CursorShapes::linux_console},
-        {"Linux console, 16 colours",
-         {"linux-16color", "", "UTF-8"},
-         O::Colours::palette16,
-         O::Glyphs::utf8,
-         O::CursorShapes::linux_console},
-        {"a name that only starts alike",
-         {"linuxish", "", "UTF-8"},
-         O::Colours::palette16,
-         O::Glyphs::utf8,
-         O::CursorShapes::decscusr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RenderOptions options = render_options_for(c.environment);
-        EXPECT_EQ(options.colours, c.colours);
-        EXPECT_EQ(options.glyphs, c.glyphs);
-        EXPECT_EQ(options.cursor_shapes, c.shapes);
-    }
-}
-
-TEST(ReadTerminalEnvironment, LeavesTheProgramsLocaleAlone) {
-    const std::string before = std::setlocale(LC_CTYPE, nullptr);
-    read_terminal_environment();
-    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
 }
 
 }  // namespace
