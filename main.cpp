@@ -5,9 +5,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "console/console.h"
 #include "core/screen.h"
@@ -16,10 +21,12 @@
 #include "posix/posix_clock.h"
 #include "posix/posix_file_system.h"
 #include "posix/redirected_key_input.h"
+#include "posix/signal_flags.h"
 #include "posix/stdout_stream.h"
 #include "posix/terminal.h"
 #include "posix/terminal_display.h"
 #include "posix/terminal_signals.h"
+#include "posix/terminal_write.h"
 #include "posix/tty_key_input.h"
 #include "runtime/start_program.h"
 
@@ -62,10 +69,27 @@ void fill_closed_standard_descriptors() {
     }
 }
 
+// The answer to --help, --version or a refused argument. A text that cannot be written is a
+// failure, not a success: `briskelm --help >/dev/full` says so and ends with status 1.
+int answer_command_line(const CommandLine& answer) {
+    if (!write_all(STDOUT_FILENO, answer.standard_output)) {
+        const std::string message =
+            std::string("briskelm: write error: ") + std::strerror(errno) + "\n";
+        (void)write_all(STDERR_FILENO, message);
+        return 1;
+    }
+    (void)write_all(STDERR_FILENO, answer.standard_error);
+    return answer.exit_status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     fill_closed_standard_descriptors();
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
+    if (!command_line.run) return answer_command_line(command_line);
+
     const bool input_redirected = isatty(STDIN_FILENO) == 0;
     const bool output_redirected = isatty(STDOUT_FILENO) == 0;
     // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
@@ -84,10 +108,14 @@ int main() {
     MainTexts texts;
     MainSequenceServices app{console, *keys, files, clock};
 
-    RunServices services{
-        console, files, *keys, input_redirected, output_redirected, key_prompt_pause, [&terminal] {
-            terminal.put_back();
-        }};
+    RunServices services{console,
+                         files,
+                         *keys,
+                         input_redirected,
+                         output_redirected,
+                         key_prompt_pause,
+                         [&terminal] { terminal.put_back(); },
+                         [] { return static_cast<int>(signal_flags::termination_signal); }};
     const RunResult result =
         start_program(services, [&](Frame& frame) { run_main_sequence(frame, app, texts); });
     if (result.signal_number != 0) die_by_signal(result.signal_number);

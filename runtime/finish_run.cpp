@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/key_input.h"
 #include "files/output_files.h"
+#include "runtime/exit_status.h"
 #include "runtime/report.h"
 
 namespace briskelm {
@@ -84,7 +85,7 @@ RunResult finish_run(Frame& frame, RunServices& services, int signal_number) {
     // The platform took the terminal before the run started, so it is put back in every
     // ending, a start-up failure included.
     if (services.put_back) services.put_back();
-    return RunResult{0, signal_number};
+    return RunResult{exit_status_for(frame.current_error()), signal_number};
 }
 
 }  // namespace briskelm

@@ -99,11 +99,18 @@ std::optional<std::string_view> MessageTable::find(std::uint8_t number,
     return std::nullopt;
 }
 
-Text MessageTable::text(ErrorKey key) const {
+std::optional<std::string_view> MessageTable::find(ErrorKey key) const {
     auto message_class = static_cast<std::uint8_t>(key >> 8);
     if (message_class == 0) message_class = ordinary_class;
-    const auto number = static_cast<std::uint8_t>(key & 0xFF);
-    if (auto found = find(number, message_class)) return Text(*found);
+    return find(static_cast<std::uint8_t>(key & 0xFF), message_class);
+}
+
+bool MessageTable::has_text(ErrorKey key) const {
+    return find(key).has_value();
+}
+
+Text MessageTable::text(ErrorKey key) const {
+    if (auto found = find(key)) return Text(*found);
     if (auto fallback = find(fallback_number, ordinary_class)) return Text(*fallback);
     return Text();
 }

@@ -21,10 +21,13 @@ public:
     // The text of the first entry whose number and class equal the key's; a class of 0 is
     // read as 0x10. A key without an entry gets the text of class 0x10 number 255.
     Text text(ErrorKey key) const;
+    // True when the key has an entry of its own, false when text() gives the fallback.
+    bool has_text(ErrorKey key) const;
     std::string_view bytes() const { return bytes_; }
 
 private:
     std::optional<std::string_view> find(std::uint8_t number, std::uint8_t message_class) const;
+    std::optional<std::string_view> find(ErrorKey key) const;
 
     std::string_view bytes_;
 };

@@ -22,10 +22,16 @@ struct RunServices {
     // Puts back what the platform took over before the run (terminal modes, signal
     // dispositions); runs once, in every ending.
     std::function<void()> put_back;
+    // The signal (SIGTERM, SIGHUP) that has asked the run to end, 0 for none. Looked at after
+    // every service call of the main sequence, so that a signal that came while a call was
+    // busy (writing DOOR.SYS, say) ends the run once that call is done.
+    std::function<int()> termination_signal;
 };
 
 // How the run ended, for the program's entry.
 struct RunResult {
+    // 0 after end_program; the error's number after a report, 130 after a break (see
+    // exit_status_for).
     int exit_code = 0;
     // The signal (SIGTERM, SIGHUP) that ended the run, 0 for none: the entry raises it again
     // once everything is put back, so that the parent sees the run end by that signal.

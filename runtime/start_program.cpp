@@ -7,7 +7,7 @@
 namespace briskelm {
 
 RunResult start_program(RunServices& services, const MainSequence& main_sequence) {
-    Frame frame(services.input_redirected, services.output_redirected);
+    Frame frame(services.input_redirected, services.output_redirected, services.termination_signal);
     const Ending ending = run_step([&] {
         services.console.start_console(services.output_redirected);
         main_sequence(frame);

@@ -12,7 +12,7 @@ using MainSequence = std::function<void(Frame&)>;
 
 // Starts the Console, runs the main sequence once and ends the run through whichever ending
 // it reaches (end_program, a run-time error, a break, a signal); every ending unwinds to here
-// and runs finish_run exactly once. The exit code is 0 in every ending.
+// and runs finish_run exactly once. The result's exit status tells which ending it was.
 RunResult start_program(RunServices& services, const MainSequence& main_sequence);
 
 }  // namespace briskelm

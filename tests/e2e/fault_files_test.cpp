@@ -1,8 +1,8 @@
 // A DOOR.SYS that cannot be written, made for real: a file-size limit, a DOOR.SYS that is a
 // directory, a read-only DOOR.SYS and a directory the user may not enter (as an unprivileged
 // user), a full and a read-only file system (a tmpfs in a mount namespace of the run's own).
-// Each is reported below the progress message with exit code 0, and DOOR.SYS holds what the
-// failure allows and nothing else.
+// Each is reported below the progress message, the run ends with the error's number as its
+// exit status, and DOOR.SYS holds what the failure allows and nothing else.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -43,6 +43,7 @@ struct Case {
     std::function<void(const fs::path& run_dir)> prepare;
     std::string script;
     std::string message;
+    int status;  // the error's number
     std::function<void(const fs::path& door_sys)> check;
 };
 
@@ -52,7 +53,7 @@ void run_case(const Case& c, const fs::path& run_dir, const fs::path& door_sys) 
     const RunResult run =
         run_redirected({{"/bin/sh", "-c", c.script, briskelm_binary.string()}, run_dir, {}},
                        RedirectedInput::piped("John Smith\r"), 10s);
-    EXPECT_EQ(run.status, ExitStatus::exited(0)) << run.err;
+    EXPECT_EQ(run.status, ExitStatus::exited(c.status)) << run.err;
     EXPECT_TRUE(reports_after_progress(run.out, c.message));
     EXPECT_EQ(run.out.find(done), std::string::npos);
     c.check(door_sys);
@@ -69,11 +70,11 @@ void holds_old_content(const fs::path& door_sys) {
 TEST(FaultFilesTest, SizeLimitAndADirectoryNamedDoorSys) {
     const Case cases[] = {
         {"a file-size limit of 0 (EFBIG): the old content cut, nothing new accepted",
-         old_door_sys_in, "ulimit -f 0; exec \"$0\"", "Disk full",
+         old_door_sys_in, "ulimit -f 0; exec \"$0\"", "Disk full", 61,
          [](const fs::path& door_sys) { EXPECT_EQ(read_file(door_sys), ""); }},
         {"DOOR.SYS is a directory",
          [](const fs::path& run_dir) { fs::create_directory(run_dir / "DOOR.SYS"); }, "exec \"$0\"",
-         "Path/File access error",
+         "Path/File access error", 75,
          [](const fs::path& door_sys) {
              EXPECT_TRUE(fs::is_directory(door_sys));
              EXPECT_TRUE(fs::is_empty(door_sys));
@@ -109,13 +110,13 @@ TEST(FaultFilesTest, AsAUserWhoMayNotWriteDoorSys) {
              fs::permissions(run_dir, fs::perms(0755));
              fs::permissions(run_dir / "DOOR.SYS", fs::perms(0644));
          },
-         as_nobody, "Path/File access error", holds_old_content},
+         as_nobody, "Path/File access error", 75, holds_old_content},
         {"a current directory that nobody may not enter",
          [](const fs::path& run_dir) {
              old_door_sys_in(run_dir);
              fs::permissions(run_dir, fs::perms(0700));
          },
-         as_nobody, "Path/File access error", holds_old_content},
+         as_nobody, "Path/File access error", 75, holds_old_content},
     };
     for (const Case& c : cases) {
         TempDir run_dir;
@@ -152,22 +153,27 @@ TEST(FaultFilesTest, OnAFullAndOnAReadOnlyFileSystem) {
         const char* name;
         std::string setup;  // on the fresh tmpfs, before the program runs
         std::string message;
+        int status;
         std::function<void(const fs::path& door_sys)> check;
     };
     const FileSystemCase cases[] = {
         // No old DOOR.SYS: the page it held would be freed by the cut and take the new one.
         {"a full file system (ENOSPC): DOOR.SYS made, nothing accepted",
-         "dd if=/dev/zero of=fill bs=4k count=4 2>/dev/null; true", "Disk full",
+         "dd if=/dev/zero of=fill bs=4k count=4 2>/dev/null; true", "Disk full", 61,
          [](const fs::path& door_sys) { EXPECT_EQ(read_file(door_sys), ""); }},
         {"a read-only file system (EROFS)",
          "printf 'OLD CONTENT\\r\\n' > DOOR.SYS && mount -o remount,ro \"$PWD\"",
-         "Permission denied", holds_old_content},
+         "Permission denied", 70, holds_old_content},
     };
     for (const auto& fc : cases) {
         TempDir run_dir;
         TempDir copy;
-        const Case c{fc.name, [](const fs::path&) {}, on_own_tmpfs(fc.setup, copy / "DOOR.SYS"),
-                     fc.message, fc.check};
+        const Case c{fc.name,
+                     [](const fs::path&) {},
+                     on_own_tmpfs(fc.setup, copy / "DOOR.SYS"),
+                     fc.message,
+                     fc.status,
+                     fc.check};
         run_case(c, run_dir.path(), copy / "DOOR.SYS");
     }
 }
@@ -186,7 +192,7 @@ TEST(FaultFilesTest, DiskFullOnATerminalShowsTheKeyPromptAndHandsTheTerminalBack
     EXPECT_TRUE(row_is(s, 10, text_row(progress)));
     EXPECT_TRUE(row_is(
         s, 11, text_matching("Disk full in module BRISKELM at address [0-9A-F]{4}:[0-9A-F]{4}")));
-    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0));
+    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(61));
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), "");
     expect_terminal_put_back(s, *slave);
 }

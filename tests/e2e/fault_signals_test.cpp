@@ -1,7 +1,8 @@
 // Signals from outside while the name is typed, in a real pseudo-terminal read back through
 // libvterm: termination and hang-up end the process by that signal, an interrupt is a break,
-// and a stop hands the terminal back until the job goes on in the foreground. In every case
-// nothing of DOOR.SYS is lost and the terminal is handed back as it was.
+// and a stop hands the terminal back until the job goes on in the foreground. Termination while
+// DOOR.SYS is written lets the file be finished first. In every case nothing of DOOR.SYS is lost
+// and the terminal is handed back as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "e2e/briskelm_binary.h"
 #include "e2e/expected_drop_file.h"
 #include "e2e/keys.h"
+#include "e2e/process_run.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
 #include "e2e/row_picture.h"
@@ -66,7 +68,7 @@ TEST_F(FaultSignalsTest, InterruptFromOutsideIsABreakWithTheKeyPrompt) {
     ASSERT_TRUE(wait_for_row(s, question_row + 1, key_prompt));
     EXPECT_TRUE(row_is(s, question_row,
                        text_row(std::string(question) + "John" + std::string(break_text))));
-    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0));
+    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(130));
     expect_terminal_put_back(s, *slave);
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
 }
@@ -148,6 +150,66 @@ TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
     EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
     EXPECT_TRUE(row_is(s, 10, text_row(std::string(progress) + std::string(done))));
     expect_terminal_put_back(s, *slave);
+}
+
+// BRISKELM under strace, each opening of DOOR.SYS held for a second and logged to the record's
+// trace file, so that a signal sent once the first opening is logged arrives while the file is
+// being written. The program's own process id goes to the record's pid file. Empty when strace
+// is missing or may not trace.
+std::filesystem::path trace_file(const RunRecord& record) {
+    return record.dir / "trace";
+}
+
+std::optional<Command> briskelm_writing_slowly(const std::filesystem::path& directory,
+                                               const RunRecord& record) {
+    const std::string strace = "strace -f -o '" + trace_file(record).string() +
+                               "' -P DOOR.SYS -e trace=openat -e inject=openat:delay_exit=1000000";
+    const RunResult probe = run_redirected(
+        {{"/bin/sh", "-c", strace + " /bin/true", briskelm_binary.string()}, directory, {}},
+        RedirectedInput::dev_null(), 10s);
+    if (probe.status != ExitStatus::exited(0)) return std::nullopt;
+    return recorded_briskelm_in(directory, record,
+                                "exec " + strace +
+                                    " /bin/sh -c 'echo $$ > \"$1\"; exec \"$0\"'"
+                                    " \"$0\" '" +
+                                    record.pid_file().string() + "'");
+}
+
+// Waits until the trace shows the first opening of DOOR.SYS (it found none: the file is new).
+::testing::AssertionResult wait_for_first_opening(const RunRecord& record) {
+    const auto deadline = Clock::now() + 10s;
+    while (read_file(trace_file(record)).value_or("").find("ENOENT") == std::string::npos) {
+        if (Clock::now() >= deadline) {
+            return ::testing::AssertionFailure() << "DOOR.SYS was never opened";
+        }
+        usleep(10'000);  // a file written by another process: nothing to poll on
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(FaultSignalsWhileWritingTest, TerminationWaitsForDoorSysToBeFinished) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        const RunDates dates;
+        TempDir run_dir;
+        RunRecord record;
+        const auto command = briskelm_writing_slowly(run_dir.path(), record);
+        if (!command) GTEST_SKIP() << "strace is missing or may not trace here";
+        PtySession s(*command);
+        const auto slave = SlaveSide::open(record);
+        ASSERT_TRUE(slave);
+        ASSERT_TRUE(type_john(s));
+        s.send(keys::enter);
+        ASSERT_TRUE(wait_for_first_opening(record));
+        const auto pid = record.line(record.pid_file());
+        ASSERT_TRUE(pid);
+
+        ASSERT_EQ(kill(std::stoi(*pid), sig), 0);
+        EXPECT_EQ(s.exit_status(20s), ExitStatus::killed_by(sig));
+        EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), "JOHN"));
+        EXPECT_TRUE(row_is(s, 10, text_row(progress))) << "no Done...";
+        expect_terminal_put_back(s, *slave);
+    }
 }
 
 }  // namespace

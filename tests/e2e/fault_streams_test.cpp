@@ -116,7 +116,7 @@ TEST(FaultStreamsTest, InputEndingMidLineIsReportedAndDoorSysKept) {
         TempDir dir;
         write_file(dir / "DOOR.SYS", old_door_sys);
         const RunResult run = run_redirected(briskelm_in(dir.path()), c.input, 10s);
-        EXPECT_EQ(run.status, ExitStatus::exited(0));
+        EXPECT_EQ(run.status, ExitStatus::exited(62));
         // No key prompt: the key would have to come from the input that has ended.
         EXPECT_TRUE(std::regex_match(run.out, input_past_end)) << run.out;
         EXPECT_TRUE(run.out.find(std::string(question) + "\r\n") != std::string::npos)
@@ -152,7 +152,7 @@ TEST(FaultStreamsTest, InputEndingMidLineWithTheScreenOnATerminal) {
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
 
-    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(62));
     EXPECT_TRUE(row_is(s, question_row, text_row(std::string(question) + "John Sm")));
     EXPECT_TRUE(row_is(s, question_row + 1,
                        text_matching("Input past end of file in module BRISKELM at address"

@@ -73,7 +73,7 @@ TEST_F(RunEndingsTest, BreakShowsBreakBehindTheTextThenTheKeyPrompt) {
 
         ASSERT_TRUE(let_the_pause_pass(s));
         s.send("x");
-        EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+        EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(130));
         EXPECT_TRUE(row_is(s, question_row + 1, key_prompt_row)) << "the key is not echoed";
         EXPECT_EQ(s.cursor(), (Position{question_row + 2, 1}));
         EXPECT_EQ(read_file(run_dir / "DOOR.SYS"), c.door_sys_before);
@@ -97,7 +97,7 @@ TEST_F(RunEndingsTest, DoorSysThatCannotBeOpenedIsReportedBelowTheProgress) {
 
     ASSERT_TRUE(let_the_pause_pass(s));
     s.send("x");
-    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(75));
     EXPECT_EQ(s.screen_text().find("Done"), std::string::npos);
     EXPECT_EQ(s.cursor(), (Position{14, 1}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "DOOR.SYS"));
@@ -125,7 +125,7 @@ TEST_F(RunEndingsTest, KeyPromptIgnoresAKeyTypedDuringItsPause) {
         c.press(s);
         ASSERT_TRUE(let_the_pause_pass(s)) << "the key pressed during the pause ended the run";
         c.press(s);
-        EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+        EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(130));
         EXPECT_EQ(s.cursor(), (Position{question_row + 2, 1}));
     }
 }
@@ -142,7 +142,7 @@ TEST_F(RunEndingsTest, KeyPromptAnsweredByAnEscapeSequenceTakesAllOfIt) {
     ASSERT_TRUE(let_the_pause_pass(s));
 
     s.send(keys::f1);
-    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(130));
     EXPECT_TRUE(row_is(s, question_row + 2, text_row("left:[]")));
 }
 
@@ -152,21 +152,22 @@ TEST_F(RunEndingsTest, EveryEndingHandsTheTerminalBackAsItWas) {
         bool door_sys_is_a_directory;
         std::function<void(PtySession&)> drive;
         int next_row;  // where the program leaves the cursor
+        int exit_status;
     };
     const Case cases[] = {
-        {"ordinary run", false, enter_name, 11},
+        {"ordinary run", false, enter_name, 11, 0},
         {"break", false,
          [](PtySession& s) {
              break_after_ab(s, [](PtySession& session) { session.send(keys::ctrl_c); });
              answer_key_prompt(s, question_row + 1);
          },
-         10},
+         10, 130},
         {"run-time error", true,
          [](PtySession& s) {
              enter_name(s);
              answer_key_prompt(s, 13);
          },
-         14},
+         14, 75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +181,7 @@ TEST_F(RunEndingsTest, EveryEndingHandsTheTerminalBackAsItWas) {
             " then echo modes kept; else echo modes changed; fi; exit $rc"));
         ASSERT_TRUE(wait_for_question(s));
         c.drive(s);
-        EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+        EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(c.exit_status));
 
         EXPECT_TRUE(row_is(s, c.next_row, text_row("modes kept")));
         EXPECT_EQ(s.cell(c.next_row, 1),
@@ -200,7 +201,7 @@ TEST_F(RunEndingsTest, KeysAtTheTerminalOfAPipedRunAreNotEchoedAndCtrlCBreaks) {
     s.send("zz");
     s.send(keys::ctrl_c);  // the terminal sends SIGINT to the whole pipeline (the shell traps it)
     ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + std::string(break_text)));
-    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(130));
     EXPECT_FALSE(read_file(dir / "DOOR.SYS").has_value());
 }
 

@@ -103,7 +103,7 @@ TEST_F(RunRedirectedTest, InputEndingBeforeEnterIsInputPastEndOfFile) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const RunResult run = run_redirected(briskelm_in(dir.path()), c.input, 5s);
-        EXPECT_EQ(run.status, ExitStatus::exited(0));
+        EXPECT_EQ(run.status, ExitStatus::exited(62));
         EXPECT_FALSE(run.timed_out);
         const std::string before = title_block_bytes() + question;
         ASSERT_TRUE(run.out.starts_with(before)) << ::testing::PrintToString(run.out);
@@ -111,6 +111,30 @@ TEST_F(RunRedirectedTest, InputEndingBeforeEnterIsInputPastEndOfFile) {
         EXPECT_TRUE(std::regex_match(rest, report)) << ::testing::PrintToString(rest);
         EXPECT_EQ(run.err, "");
         EXPECT_FALSE(std::filesystem::exists(dir / "DOOR.SYS"));
+    }
+}
+
+// A script tells a finished run from a failed one by the exit status alone.
+TEST_F(RunRedirectedTest, ExitStatusTellsHowTheRunEnded) {
+    struct Case {
+        const char* name;
+        std::string input;
+        bool door_sys_is_a_directory;
+        int status;
+    };
+    const Case cases[] = {
+        {"DOOR.SYS written", "John\r", false, 0},
+        {"a break: the byte 03h", "Jo\x03hn\r", false, 130},
+        {"the input ends in the name: Input past end of file", "John", false, 62},
+        {"DOOR.SYS is a directory: Path/File access error", "John\r", true, 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run_dir;
+        if (c.door_sys_is_a_directory) std::filesystem::create_directory(run_dir / "DOOR.SYS");
+        const RunResult run =
+            run_redirected(briskelm_in(run_dir.path()), RedirectedInput::piped(c.input), 5s);
+        EXPECT_EQ(run.status, ExitStatus::exited(c.status));
     }
 }
 
@@ -136,7 +160,7 @@ TEST_F(RunRedirectedTest, ErrorWithOutputToAFileIsReportedThereWithoutAKeyPrompt
     ASSERT_TRUE(wait_until_file_holds(s, dir / "out.txt", question));
     s.send("John Smith");
     s.send("\r");
-    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0)) << "no key is awaited";
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(75)) << "no key is awaited";
     EXPECT_EQ(s.screen_text().find("Hit any key"), std::string::npos);
 
     const std::optional<std::string> out = read_file(dir / "out.txt");

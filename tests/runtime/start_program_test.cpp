@@ -115,7 +115,8 @@ struct Rig {
                              input_redirected,
                              output_redirected,
                              [this] { log("pause"); },
-                             [this] { log("put_back"); }};
+                             [this] { log("put_back"); },
+                             [this] { return termination_signal; }};
         return start_program(services, [&](Frame& frame) {
             frame.call(0x0008, [&] { console.set_function_key_line(true); });
             sequence(frame);
@@ -157,6 +158,7 @@ struct Rig {
 
     Events events;
     bool restore_logged = false;
+    int termination_signal = 0;  // what the run's signal check finds
     Screen screen{25, 80};
     RecordingDisplay display;
     StringOutput output;
@@ -176,7 +178,7 @@ TEST(RunEnding, ErrorAtTheTerminalClosesFilesThenPromptsThenPutsBack) {
         rig.last_step(frame, 0x002C, [] { raise_error(error::disk_full); });
     });
 
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 61);
     EXPECT_EQ(result.signal_number, 0);
     EXPECT_EQ(rig.events, (Events{"write DOOR.SYS", "close DOOR.SYS", "pause", "discard", "wait",
                                   "console restored", "put_back"}));
@@ -198,7 +200,7 @@ TEST(RunEnding, BreakStandsBehindTheLineThenPrompts) {
         frame.call(0x0010, [&] { rig.console.write_text("What is your name? :AB"); });
         frame.call(0x001C, [] { end_on_break(); });
     });
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 130);
     EXPECT_EQ(rig.events,
               (Events{"discard", "pause", "discard", "wait", "console restored", "put_back"}));
     EXPECT_EQ(rig.row(1), "What is your name? :AB*Break*");
@@ -217,7 +219,8 @@ TEST(RunEnding, PromptIsOnTheScreenBeforeThePause) {
                          [&] {
                              if (rig.display.last) shown_at_pause = row_text(*rig.display.last, 4);
                          },
-                         [] {}};
+                         [] {},
+                         {}};
     start_program(services, [](Frame& frame) { frame.call(0x0012, [] { raise_error(5); }); });
     EXPECT_EQ(shown_at_pause.substr(0, 31), "Hit any key to return to system");
 }
@@ -225,8 +228,8 @@ TEST(RunEnding, PromptIsOnTheScreenBeforeThePause) {
 TEST(RunEnding, ConsoleNeverUsedIsLeftAlone) {
     Rig rig;
     int put_backs = 0;
-    RunServices services{rig.console, rig.files,           rig.keys, false, false,
-                         [] {},       [&] { ++put_backs; }};
+    RunServices services{rig.console,          rig.files, rig.keys, false, false, [] {},
+                         [&] { ++put_backs; }, {}};
     const RunResult result =
         start_program(services, [](Frame& frame) { frame.call(0x0010, [] { end_program(); }); });
     EXPECT_EQ(result.exit_code, 0);
@@ -248,12 +251,12 @@ TEST(RunEnding, TerminalIsPutBackEvenWhenTheScreenCannotBeShown) {
     OutputFiles files{file_system};
     ScriptedKeys keys;
     int put_backs = 0;
-    RunServices services{console, files, keys, false, false, [] {}, [&] { ++put_backs; }};
+    RunServices services{console, files, keys, false, false, [] {}, [&] { ++put_backs; }, {}};
     const RunResult result = start_program(services, [&](Frame& frame) {
         frame.call(0x0010, [&] { console.write_text("x"); });
         frame.call(0x0014, [] { raise_error(error::disk_full); });
     });
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 61);
     EXPECT_EQ(put_backs, 1);
 }
 
@@ -261,7 +264,7 @@ TEST(RunEnding, EndOfInputAnswersThePrompt) {
     Rig rig;  // no key at all: the wait ends with no value and the run still ends
     const RunResult result =
         rig.run(false, false, [](Frame& frame) { frame.call(0x0012, [] { raise_error(5); }); });
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 5);
     EXPECT_EQ(rig.events.back(), "put_back");
     EXPECT_EQ(rig.row(4), "Hit any key to return to system");
     EXPECT_EQ(rig.console.cursor_row(), 5);
@@ -276,38 +279,42 @@ TEST(RunEnding, EachEndingWritesItsOwnTextAndFinishesOnce) {
         std::function<void()> last_step;
         std::string written;  // on standard output, after the progress message
         Events events;
+        int exit_code;
         int signal_number = 0;
     };
     const Events closed_and_put_back{"write DOOR.SYS", "close DOOR.SYS", "console restored",
                                      "put_back"};
     const Case cases[] = {
-        {"end_program", false, false, 0x0030, [] { end_program(); }, "", closed_and_put_back},
-        {"a main sequence that returns", false, false, 0x0030, [] {}, "", closed_and_put_back},
+        {"end_program", false, false, 0x0030, [] { end_program(); }, "", closed_and_put_back, 0},
+        {"a main sequence that returns", false, false, 0x0030, [] {}, "", closed_and_put_back, 0},
         {"error, output redirected", false, true, 0x0030,
          [] { raise_error(error::file_not_found); },
-         "\r\nFile not found in module BRISKELM at address 1F3A:0030\r\n", closed_and_put_back},
+         "\r\nFile not found in module BRISKELM at address 1F3A:0030\r\n", closed_and_put_back, 53},
         {"error, input redirected", true, false, 0x0030,
-         [] { raise_error(error::input_past_end_of_file); }, "", closed_and_put_back},
+         [] { raise_error(error::input_past_end_of_file); }, "", closed_and_put_back, 62},
         {"break, output redirected",
          false,
          true,
          0x0030,
          [] { end_on_break(); },
          "*Break*",
-         {"discard", "write DOOR.SYS", "close DOOR.SYS", "console restored", "put_back"}},
+         {"discard", "write DOOR.SYS", "close DOOR.SYS", "console restored", "put_back"},
+         130},
         {"start-up failure: the message alone, the console left as it is",
          false,
          true,
          0x0030,
          [] { raise_error(error::first_start_up_failure); },
          "\r\nRequires DOS 2.10 or later\r\n",
-         {"write DOOR.SYS", "close DOOR.SYS", "put_back"}},
+         {"write DOOR.SYS", "close DOOR.SYS", "put_back"},
+         1},
         {"no memory left", false, true, 0x0034, [] { throw std::bad_alloc(); },
-         "\r\nOut of memory in module BRISKELM at address 1F3A:0034\r\n", closed_and_put_back},
+         "\r\nOut of memory in module BRISKELM at address 1F3A:0034\r\n", closed_and_put_back, 7},
         {"a fault of the program", false, true, 0x0034, [] { throw std::runtime_error("?"); },
-         "\r\nUnprintable error in module BRISKELM at address 1F3A:0034\r\n", closed_and_put_back},
+         "\r\nUnprintable error in module BRISKELM at address 1F3A:0034\r\n", closed_and_put_back,
+         255},
         {"SIGTERM at the terminal: no prompt", false, false, 0x0030, [] { throw SignalEnding{15}; },
-         "", closed_and_put_back, 15},
+         "", closed_and_put_back, 0, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +325,7 @@ TEST(RunEnding, EachEndingWritesItsOwnTextAndFinishesOnce) {
             rig.open_with_a_line(f, "DOOR.SYS", 1);
             rig.last_step(f, c.offset, c.last_step);
         });
-        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.exit_code, c.exit_code);
         EXPECT_EQ(result.signal_number, c.signal_number);
         EXPECT_EQ(rig.events, c.events);
         EXPECT_EQ(rig.keys.waits, 0);
@@ -344,7 +351,8 @@ TEST(RunEnding, ErrorWhileClosingIsReportedBelowAndTheClosingStartsOver) {
             rig.open_with_a_line(frame, "C.TXT", 3);
             rig.last_step(frame, 0x0040, [] { raise_error(error::illegal_function_call); });
         });
-        EXPECT_EQ(result.exit_code, 0);
+        // The status tells the last report shown.
+        EXPECT_EQ(result.exit_code, 61);
         // Whichever way round the files are closed, the one behind B is closed only when the
         // closing starts over after B has failed and left the table.
         Events tail{"console restored", "put_back"};
@@ -377,10 +385,11 @@ TEST(RunEnding, ErrorWhileClosingAfterEndProgramBringsThePrompt) {
     Rig rig;
     rig.file_system.full_disk = {"A.TXT"};
     rig.keys.press(PcKey{'k', 0x25}, true);
-    rig.run(false, false, [&](Frame& frame) {
+    const RunResult result = rig.run(false, false, [&](Frame& frame) {
         rig.open_with_a_line(frame, "A.TXT", 1);
         rig.last_step(frame, 0x0050, [] { end_program(); });
     });
+    EXPECT_EQ(result.exit_code, 61);
     EXPECT_EQ(rig.row(2), "Disk full in module BRISKELM at address 1F3A:0050");
     EXPECT_EQ(rig.row(4), "Hit any key to return to system");
     EXPECT_EQ(rig.keys.waits, 1);
@@ -391,9 +400,28 @@ TEST(RunEnding, SignalDuringTheKeyPromptStillPutsEverythingBack) {
     rig.keys.signal_during_wait = 1;
     const RunResult result =
         rig.run(false, false, [](Frame& frame) { frame.call(0x0012, [] { raise_error(5); }); });
-    EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.signal_number, 1);
     EXPECT_EQ(rig.events, (Events{"pause", "discard", "wait", "console restored", "put_back"}));
+}
+
+TEST(RunEnding, SignalDuringACallEndsTheRunOnceTheCallIsDone) {
+    Rig rig;
+    const RunResult result = rig.run(false, false, [&](Frame& frame) {
+        rig.last_step(frame, 0x0020, [&] {
+            rig.files.open_for_output("DOOR.SYS", 1);
+            rig.termination_signal = 15;  // comes while the file is being written
+            rig.files.write_line(1, "line 1");
+            rig.files.write_line(1, "line 2");
+        });
+        frame.call(0x0030, [&] { rig.console.write_line(" Done..."); });
+    });
+    EXPECT_EQ(result.signal_number, 15);
+    EXPECT_EQ(rig.file_system.contents["DOOR.SYS"], "line 1\r\nline 2\r\n");
+    // Made (closed and opened again), then its lines written at the close, once the call is done.
+    EXPECT_EQ(rig.events, (Events{"close DOOR.SYS", "write DOOR.SYS", "close DOOR.SYS",
+                                  "console restored", "put_back"}));
+    EXPECT_EQ(rig.row(1), "");  // " Done..." never shown
+    EXPECT_EQ(rig.keys.waits, 0);
 }
 
 }  // namespace
