@@ -39,8 +39,8 @@ MANWIDTH=80 man -l "$page" >"$scratch/rendered" 2>"$scratch/man.log" ||
 [ ! -s "$scratch/man.log" ] || { cat "$scratch/man.log" >&2; fail "man -l warned"; }
 width=$(wc -L <"$scratch/rendered")
 [ "$width" -le 80 ] || fail "the page is $width columns wide at 80:"$'\n'"$(cat "$scratch/rendered")"
-for section in NAME SYNOPSIS DESCRIPTION KEYS "SCRIPTED USE" ENVIRONMENT FILES "EXIT STATUS" \
-               DIAGNOSTICS NOTES "SEE ALSO"; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "SCRIPTED USE" ENVIRONMENT FILES "EXIT STATUS" \
+               DIAGNOSTICS NOTES EXAMPLES "SEE ALSO"; do
   grep -qx "$section" "$scratch/rendered" || fail "no section $section"
 done
 ! grep -q 'The key map was not available' "$scratch/rendered" ||
