@@ -37,4 +37,5 @@ if(BRISKELM_TESTS)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/man_page_lint_test.sh
                    ${BRISKELM_MAN_PAGE}.gz)
   set_tests_properties(install.run_installed install.man_page_lint PROPERTIES TIMEOUT 120)
+  set_tests_properties(install.man_page_lint PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -16,6 +16,14 @@ BEGIN {
     for (i = 1; i < 256; i++) ord[sprintf("%c", i)] = i
     punctuation = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"   # what a backslash may escape
     line_limit = 79
+    # ASCII words for the glyphs that the key map shows, where a device lacks them.
+    fallback["00B2"] = "superscript 2"; fallback["00BD"] = "1/2"
+    fallback["00E9"] = "e-acute";       fallback["00FC"] = "u-umlaut"
+    fallback["03B1"] = "alpha";         fallback["20AC"] = "EUR"
+    fallback["2190"] = "[left arrow]";  fallback["2302"] = "[house]"
+    fallback["2500"] = "[line]";        fallback["2591"] = "[light shade]"
+    fallback["263A"] = "[smiley]";      fallback["2665"] = "[heart]"
+    fallback["266A"] = "[note]"
 }
 
 # ---- inline text -------------------------------------------------------------------
@@ -40,6 +48,24 @@ function roff_text(s,    out, i, n, c, b, need, cp, k) {
         out = out sprintf("\\[u%04X]", cp)
     }
     return out
+}
+
+# Every character above ASCII in the key map, defined once with an ASCII stand-in for the
+# output devices that lack its glyph (groff -Tascii has no house glyph, -Tlatin1 no box
+# drawing), so that the page reads, and formats without a warning, on each of them.
+function define_fallbacks(    line, text, code, seen, word) {
+    while ((getline line < keymap) > 0) {
+        text = roff_text(line)
+        while (match(text, /\\\[u[0-9A-F]+\]/)) {
+            code = substr(text, RSTART + 3, RLENGTH - 4)
+            text = substr(text, RSTART + RLENGTH)
+            if (code in seen) continue
+            seen[code] = 1
+            word = (code in fallback) ? fallback[code] : "U+" code
+            print ".if !c\\[u" code "] .char \\[u" code "] " word
+        }
+    }
+    close(keymap)
 }
 
 # Markdown inline markup to roff.  The result may hold newlines (from <br>).
@@ -300,6 +326,7 @@ function keymap_line(line,    level) {
 }
 
 function write_keymap(    line, status, any) {
+    define_fallbacks()
     after_heading = 1   # the template's .SH KEYS stands right before
     any = 0
     while ((status = (getline line < keymap)) > 0) {
