@@ -84,8 +84,10 @@ std::string trimmed_row(const Session& s, int row) {
 }
 
 // Waits until the program asks for the name: the question on row 8 and the cursor shown
-// behind it, where the name will be typed.
-inline ::testing::AssertionResult wait_for_question(PtySession& s) {
+// behind it, where the name will be typed. In a PtySession or a TmuxSession, as are the steps
+// below.
+template <class Session>
+::testing::AssertionResult wait_for_question(Session& s) {
     return s.wait_for(
         [&] {
             return trimmed_row(s, question_row) == question &&
@@ -95,12 +97,14 @@ inline ::testing::AssertionResult wait_for_question(PtySession& s) {
 }
 
 // Waits until row `row` reads text (trailing blanks aside).
-inline ::testing::AssertionResult wait_for_row(PtySession& s, int row, std::string_view text) {
+template <class Session>
+::testing::AssertionResult wait_for_row(Session& s, int row, std::string_view text) {
     return s.wait_for([&] { return trimmed_row(s, row) == text; }, 5s);
 }
 
 // Lets the key prompt's pause pass, and fails if the program ends meanwhile without a key.
-inline ::testing::AssertionResult let_the_pause_pass(PtySession& s) {
+template <class Session>
+::testing::AssertionResult let_the_pause_pass(Session& s) {
     if (const auto status = s.exit_status(past_the_pause)) {
         return ::testing::AssertionFailure() << "the run ended without a key: " << *status;
     }

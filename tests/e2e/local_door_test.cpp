@@ -1,0 +1,173 @@
+// The local door test as a door author runs it on a UTF-8 terminal: BRISKELM, and when it
+// succeeds a door under luit, which turns the door's code page 437 text into UTF-8. The door is
+// a fixture of our own (fixtures/greeting_door.sh) that greets the name of DOOR.SYS in a
+// double-line frame; the whole line runs in tmux, whose screen the test reads back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "e2e/briskelm_binary.h"
+#include "e2e/child_process.h"
+#include "e2e/row_picture.h"
+#include "e2e/run_steps.h"
+#include "e2e/temp_dir.h"
+#include "e2e/terminal_cell.h"
+#include "e2e/tmux_session.h"
+
+namespace briskelm::e2e {
+namespace {
+
+const std::filesystem::path greeting_door =
+    std::filesystem::path(BRISKELM_SOURCE_DIR) / "tests/e2e/fixtures/greeting_door.sh";
+
+// What the shell prints once the line has finished, with the line's status.
+constexpr std::string_view line_ended = "door line ended: ";
+
+// The line as the user types it, BRISKELM as "$0" and the door as "$1"; the door gets the
+// file's full path, as doors on Linux need it.
+Command door_line(const std::filesystem::path& directory) {
+    return {{"/bin/sh", "-c",
+             "\"$0\" && luit -encoding CP437 \"$1\" \"$PWD/DOOR.SYS\"; echo \"" +
+                 std::string(line_ended) + "$?\"",
+             briskelm_binary.string(), greeting_door.string()},
+            directory,
+            {}};
+}
+
+// What luit -encoding CP437 shows for C9 CD BB, the top of a double-line frame in code page
+// 437: the screen's rows that are not blank, ╔═╗ where it translates. nullopt when luit is not
+// installed. Asked once, in a tmux pane, as luit needs a terminal.
+const std::optional<std::string>& luit_shows_frame_top() {
+    static const std::optional<std::string> shows = []() -> std::optional<std::string> {
+        TmuxSession s({{"/bin/sh", "-c",
+                        "command -v luit >/dev/null || exit 127;"
+                        " exec luit -encoding CP437 printf '\\311\\315\\273'"},
+                       {},
+                       {}});
+        if (s.exit_status(5s) == ExitStatus::exited(127)) return std::nullopt;
+        std::string text;
+        for (int row = 1; row <= 25; ++row) {
+            const std::string line = trimmed_row(s, row);
+            if (!line.empty()) text += line + "\n";
+        }
+        return text;
+    }();
+    return shows;
+}
+
+// Why the door test cannot run here, if it cannot.
+std::optional<std::string> why_no_door_test_here() {
+    if (!TmuxSession::available()) return "tmux is not installed";
+    const auto& shows = luit_shows_frame_top();
+    if (!shows) return "luit is not installed";
+    if (shows->find("\u2554\u2550\u2557") == std::string::npos) {
+        return "luit here does not turn code page 437 into UTF-8; for C9 CD BB it shows\n" + *shows;
+    }
+    return std::nullopt;
+}
+
+// The door's pens: ESC[1;36m for the frame, ESC[1;33m for the greeting, read back by tmux as
+// bold and the colour.
+const TerminalCell frame_pen{" ", Colour::indexed(6), Colour::terminal_default(), false, true};
+const TerminalCell greeting_pen{" ", Colour::indexed(3), Colour::terminal_default(), false, true};
+
+// A frame row: its glyphs given as UTF-8, each in the pen of frame_pen or greeting_pen.
+RowPicture frame_row(const std::vector<std::pair<std::string, const TerminalCell*>>& pieces) {
+    RowPicture picture;
+    for (const auto& [text, pen] : pieces) {
+        for (const std::string& glyph : glyphs_of(text)) {
+            TerminalCell cell = *pen;
+            cell.text = glyph;
+            add_cell(picture, cell);
+        }
+    }
+    return picture;
+}
+
+std::string repeated(std::string_view glyph, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += glyph;
+    return text;
+}
+
+// Waits for the question and answers it with the name and Enter.
+::testing::AssertionResult answer_question(TmuxSession& s, std::string_view name) {
+    if (auto asked = wait_for_question(s); !asked) return asked;
+    s.send_literal(name);
+    s.send_keys({"Enter"});
+    return ::testing::AssertionSuccess();
+}
+
+class LocalDoorTest : public InTempDir {};
+
+TEST_F(LocalDoorTest, DoorGreetsTheNameOfDoorSysInAFrameOfUnicodeGlyphs) {
+    if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string greeted;  // as the door shows line 10 of DOOR.SYS
+    };
+    const Case cases[] = {
+        {"a plain name", "John Smith", "JOHN SMITH"},
+        // The letters go into DOOR.SYS as code page 437 bytes (upper case leaves them), and
+        // come back through luit as the letters typed.
+        {"letters of code page 437", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run_dir;
+        TmuxSession s(door_line(run_dir.path()));
+        ASSERT_TRUE(answer_question(s, c.typed));
+
+        const std::string greeting = " Hello, " + c.greeted + "! ";
+        const std::string rule = repeated("\u2550", glyphs_of(greeting).size());
+        const RowPicture top = frame_row({{"\u2554" + rule + "\u2557", &frame_pen}});
+        // The door asks for Enter once the whole frame is drawn.
+        ASSERT_TRUE(wait_for_row(s, 5, "Press Enter to leave the door."));
+        EXPECT_TRUE(row_is(s, 1, top));
+        EXPECT_TRUE(row_is(
+            s, 2,
+            frame_row(
+                {{"\u2551", &frame_pen}, {greeting, &greeting_pen}, {"\u2551", &frame_pen}})));
+        EXPECT_TRUE(row_is(s, 3, frame_row({{"\u255a" + rule + "\u255d", &frame_pen}})));
+
+        s.send_keys({"Enter"});  // leaves the door
+        EXPECT_TRUE(s.wait_for(
+            [&] {
+                return s.screen_text().find(std::string(line_ended) + "0") != std::string::npos;
+            },
+            5s));
+    }
+}
+
+TEST_F(LocalDoorTest, DoorDoesNotStartAfterARunThatEndsInAnError) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    // Without luit the door could not start either way, and the test would show nothing.
+    if (!luit_shows_frame_top()) GTEST_SKIP() << "luit is not installed";
+    std::filesystem::create_directory(dir / "DOOR.SYS");  // Path/File access error
+    TmuxSession s(door_line(dir.path()));
+    ASSERT_TRUE(answer_question(s, "John Smith"));
+    ASSERT_TRUE(wait_for_row(s, 13, key_prompt));
+    ASSERT_TRUE(let_the_pause_pass(s));
+    s.send_literal("x");
+
+    const auto shows = [&](std::string_view text) {
+        return s.screen_text().find(text) != std::string::npos;
+    };
+    // A door that starts either greets and waits for Enter or, as here, cannot read DOOR.SYS
+    // and says so; the line ends only after that.
+    ASSERT_TRUE(s.wait_for([&] { return shows(line_ended) || shows("Hello,"); }, 5s));
+    EXPECT_FALSE(shows("Hello,") || shows("greeting door")) << "the door started after the error:\n"
+                                                            << numbered_rows(s.screen_text());
+    // Right below the key prompt, where BRISKELM left the cursor.
+    EXPECT_TRUE(row_is(s, 14, text_matching(std::string(line_ended) + "[1-9][0-9]*")))
+        << "the line must end at once, with BRISKELM's failing status";
+}
+
+}  // namespace
+}  // namespace briskelm::e2e
