@@ -23,27 +23,37 @@ namespace {
 struct LeftBehind {
     const char* name;
     const char* bytes;  // printf format the shell writes before starting the program
+    // TERM for the program (the session's own when null), and what the shell's "x" in G1
+    // shows after it: the Linux console's G1 is its line-drawing set, where x is a vertical line.
+    const char* term = nullptr;
+    const char* x_in_g1 = "x";
 };
 
-// Every case is one mode; together they are all that the program resets at start.
+// What an earlier program may leave set, a case for each, and a terminal as it starts. For the
+// Linux console the run is only told so by TERM: libvterm and tmux stand in for it.
 constexpr LeftBehind modes_left[] = {
     {"nothing left set", ""},
     {"insert mode", "\\033[4h"},
     {"a scroll region, rows 5 to 10", "\\033[5;10r"},
     {"origin mode in a scroll region", "\\033[5;10r\\033[?6h"},
+    {"auto-wrap off", "\\033[?7l"},
     {"G0 the line-drawing set", "\\033(0"},
     {"shifted out to G1, the line-drawing set", "\\033)0\\016"},
+    {"shifted out on the Linux console", "\\016", "linux", "\u2502"},
     {"bold, underlined and reversed", "\\033[1;4;7m"},
 };
 
-// Where the shell writes after the program, at a fixed place: "abc", a carriage return and
-// "X" read "Xbc" only with every mode above off again.
-constexpr int shell_row = 20;
+// What the shell writes after the program: in a scrolling region of its own (rows 5 to 10),
+// "abc" at row 20, then back at its start "x" in G1 (between SO and SI); and "yz" from the last
+// column of row 21. Row 20 reads "xbc" only with insert mode and origin mode off and G1 the
+// terminal's own default; the z goes on to row 22 only with auto-wrap on again.
+constexpr const char* shell_after = "\\033[5;10r\\033[20;1Habc\\r\\016x\\017\\033[21;80Hyz\\033[r";
 
+// TERM is given to the program alone: tmux sets its own in the pane.
 Command run_between(const TempDir& dir, const LeftBehind& mode) {
-    return briskelm_in_script(dir.path(), std::string("printf '") + mode.bytes +
-                                              "'; \"$0\"; printf '\\033[" +
-                                              std::to_string(shell_row) + ";1Habc\\rX'");
+    const std::string term = mode.term != nullptr ? std::string("TERM=") + mode.term + " " : "";
+    return briskelm_in_script(dir.path(), std::string("printf '") + mode.bytes + "'; " + term +
+                                              "\"$0\"; printf '" + shell_after + "'");
 }
 
 std::string rule_row() {
@@ -87,7 +97,8 @@ void press_enter(TmuxSession& s) {
 // "abc" on the screen and in DOOR.SYS, and the shell's text after the run where it belongs.
 // backgrounds_seen: tmux does not report the cells behind a row's last glyph.
 template <class Session>
-void expect_run_as_on_a_fresh_terminal(Session& s, const TempDir& dir, bool backgrounds_seen) {
+void expect_run_as_on_a_fresh_terminal(Session& s, const TempDir& dir, const LeftBehind& mode,
+                                       bool backgrounds_seen) {
     const auto question_shown = [&] {
         return trimmed_row(s, question_row) == question &&
                s.cursor() == Position{question_row, name_column} && s.cursor_visible();
@@ -112,7 +123,9 @@ void expect_run_as_on_a_fresh_terminal(Session& s, const TempDir& dir, bool back
     press_enter(s);
     EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
     EXPECT_EQ(line_of(read_file(dir / "DOOR.SYS"), 10), "XBC");
-    EXPECT_TRUE(row_is(s, shell_row, text_row("Xbc")));
+    EXPECT_TRUE(row_is(s, 20, text_row(std::string(mode.x_in_g1) + "bc")));
+    EXPECT_TRUE(row_is(s, 21, text_row(std::string(79, ' ') + "y")));
+    EXPECT_TRUE(row_is(s, 22, text_row("z")));
 }
 
 class TerminalModesTest : public ::testing::Test {};
@@ -122,7 +135,7 @@ TEST_F(TerminalModesTest, ModesLeftByAnEarlierProgramChangeNothingSeen) {
         SCOPED_TRACE(mode.name);
         TempDir dir;
         PtySession s(run_between(dir, mode));
-        expect_run_as_on_a_fresh_terminal(s, dir, true);
+        expect_run_as_on_a_fresh_terminal(s, dir, mode, true);
     }
 }
 
@@ -132,7 +145,7 @@ TEST_F(TerminalModesTest, ModesLeftByAnEarlierProgramChangeNothingSeenInTmux) {
         SCOPED_TRACE(mode.name);
         TempDir dir;
         TmuxSession s(run_between(dir, mode));
-        expect_run_as_on_a_fresh_terminal(s, dir, false);
+        expect_run_as_on_a_fresh_terminal(s, dir, mode, false);
     }
 }
 
