@@ -40,9 +40,10 @@ constexpr std::array<Rgb, 16> vga_colours = {{
 }};
 
 constexpr std::string_view auto_wrap_off = "\x1b[?7l";
-// Origin mode off, the whole screen the scrolling region, insert mode off, G0 ASCII: what a
-// fresh terminal has, so that an earlier program's modes cannot move or change a glyph.
-constexpr std::string_view placement_modes_reset = "\x1b[?6l\x1b[r\x1b[4l\x1b(B";
+// Origin mode off, the whole screen the scrolling region, insert mode off, the screen not
+// reversed, G0 ASCII: what a fresh terminal has, so that an earlier program's modes cannot move
+// or change a glyph.
+constexpr std::string_view modes_reset = "\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B";
 constexpr std::string_view second_set_ascii = "\x1b)B";
 constexpr std::string_view second_set_line_drawing = "\x1b)0";
 constexpr std::string_view shift_in = "\x0f";  // G0 in use, after any SO
@@ -164,7 +165,7 @@ std::string Renderer::render(const Screen& screen) {
 
 void Renderer::erase_terminal(std::string& out) {
     out += auto_wrap_off;
-    out += placement_modes_reset;
+    out += modes_reset;
     out += options_.second_set == RenderOptions::SecondCharacterSet::line_drawing
                ? second_set_line_drawing
                : second_set_ascii;

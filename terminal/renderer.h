@@ -4,12 +4,13 @@
 // Sequences it sends:
 //   Before every full repaint (the first frame, a new size, the return from a stop), the modes
 //   that change where or how characters land, whatever an earlier program left set, put as a
-//   fresh terminal has them; the program never changes them again, so the end leaves them so:
+//   fresh terminal has them; nothing changes them afterwards, so the run ends with them so (and
+//   the ending turns auto-wrap on again):
 //   CSI ?7l            auto-wrap off, so that no write ever wraps or scrolls the terminal
-//                      (first, so that nothing after it can scroll)
 //   CSI ?6l            origin mode off: rows count from the top of the screen
 //   CSI r              the scrolling region is the whole screen
 //   CSI 4l             insert mode off: a glyph replaces the cell it lands on
+//   CSI ?5l            the screen not reversed: the colours are the cells' own
 //   ESC ( B  ESC ) B   G0 and G1 are ASCII (on the Linux console G1 is its line-drawing set,
 //                      ESC ) 0, as its own reset leaves it and as its terminfo entry expects)
 //   SI                 G0 in use

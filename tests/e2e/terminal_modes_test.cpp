@@ -1,5 +1,6 @@
 // A terminal that an earlier program left in a mode that changes where or how characters land:
-// insert mode, a scroll region, origin mode, another character set, attributes. The run must
+// insert mode, a scroll region, origin mode, another character set, attributes, the screen
+// reversed. The run must
 // look as it does on a fresh terminal, type what it shows, and leave none of those modes set
 // for the shell after it. Read back through libvterm and through tmux.
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ constexpr LeftBehind modes_left[] = {
     {"shifted out to G1, the line-drawing set", "\\033)0\\016"},
     {"shifted out on the Linux console", "\\016", "linux", "\u2502"},
     {"bold, underlined and reversed", "\\033[1;4;7m"},
+    {"reverse screen", "\\033[?5h"},
 };
 
 // What the shell writes after the program: in a scrolling region of its own (rows 5 to 10),

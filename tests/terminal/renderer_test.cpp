@@ -10,9 +10,10 @@ namespace briskelm {
 namespace {
 
 // How every full repaint begins: auto-wrap off, origin mode off, the whole screen the scrolling
-// region, insert mode off, G0 and G1 ASCII with G0 in use (SI), plain attributes, the erase.
+// region, insert mode off, the screen not reversed, G0 and G1 ASCII with G0 in use (SI), plain
+// attributes, the erase.
 constexpr const char* erase =
-    "\x1b[?7l\x1b[?6l\x1b[r\x1b[4l\x1b(B\x1b)B\x0f"
+    "\x1b[?7l\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B\x1b)B\x0f"
     "\x1b[0m\x1b[H\x1b[2J";
 
 // A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
