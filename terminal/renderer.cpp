@@ -40,6 +40,13 @@ constexpr std::array<Rgb, 16> vga_colours = {{
 }};
 
 constexpr std::string_view auto_wrap_off = "\x1b[?7l";
+// Origin mode off, the whole screen the scrolling region, insert mode off, the screen not
+// reversed, G0 ASCII: what a fresh terminal has, so that an earlier program's modes cannot move
+// or change a glyph.
+constexpr std::string_view modes_reset = "\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B";
+constexpr std::string_view second_set_ascii = "\x1b)B";
+constexpr std::string_view second_set_line_drawing = "\x1b)0";
+constexpr std::string_view shift_in = "\x0f";  // G0 in use, after any SO
 constexpr std::string_view erase_all = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view show_cursor = "\x1b[?25h";
@@ -158,6 +165,11 @@ std::string Renderer::render(const Screen& screen) {
 
 void Renderer::erase_terminal(std::string& out) {
     out += auto_wrap_off;
+    out += modes_reset;
+    out += options_.second_set == RenderOptions::SecondCharacterSet::line_drawing
+               ? second_set_line_drawing
+               : second_set_ascii;
+    out += shift_in;
     out += erase_all;
     position_ = Position{1, 1};
     attribute_.reset();

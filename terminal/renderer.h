@@ -2,8 +2,19 @@
 // only what changed since the last frame it rendered.
 //
 // Sequences it sends:
+//   Before every full repaint (the first frame, a new size, the return from a stop), the modes
+//   that change where or how characters land, whatever an earlier program left set, put as a
+//   fresh terminal has them; nothing changes them afterwards, so the run ends with them so (and
+//   the ending turns auto-wrap on again):
 //   CSI ?7l            auto-wrap off, so that no write ever wraps or scrolls the terminal
-//   CSI 0m CSI H CSI 2J   erase the terminal before a full repaint
+//   CSI ?6l            origin mode off: rows count from the top of the screen
+//   CSI r              the scrolling region is the whole screen
+//   CSI 4l             insert mode off: a glyph replaces the cell it lands on
+//   CSI ?5l            the screen not reversed: the colours are the cells' own
+//   ESC ( B  ESC ) B   G0 and G1 are ASCII (on the Linux console G1 is its line-drawing set,
+//                      ESC ) 0, as its own reset leaves it and as its terminfo entry expects)
+//   SI                 G0 in use
+//   CSI 0m CSI H CSI 2J   plain attributes, and the terminal erased
 //   CSI r;c H          move to a cell
 //   CSI ... m          colours: 30-37 / 90-97 foreground, 40-47 background, 5 / 25 blink;
 //                      or 38;2;r;g;b and 48;2;r;g;b for exact VGA colours
@@ -51,7 +62,13 @@ struct RenderOptions {
     };
     Colours colours = Colours::palette16;
     Glyphs glyphs = Glyphs::utf8;
+    // G1 as the terminal's own reset designates it, so that the run leaves the default.
+    enum class SecondCharacterSet {
+        ascii,         // xterm, tmux, libvterm and most emulators
+        line_drawing,  // the Linux console (its smacs is SO, with no designation before it)
+    };
     CursorShapes cursor_shapes = CursorShapes::decscusr;
+    SecondCharacterSet second_set = SecondCharacterSet::ascii;
 };
 
 class Renderer {

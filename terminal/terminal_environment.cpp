@@ -32,6 +32,7 @@ RenderOptions render_options_for(const TerminalEnvironment& environment) {
     }
     if (environment.term == "linux" || environment.term.starts_with("linux-")) {
         options.cursor_shapes = RenderOptions::CursorShapes::linux_console;
+        options.second_set = RenderOptions::SecondCharacterSet::line_drawing;
     }
     return options;
 }

@@ -14,7 +14,8 @@ struct TerminalEnvironment {
 };
 
 // Exact VGA colours where COLORTERM is truecolor or 24bit; the bytes themselves where the
-// character set is code page 437; the Linux console's cursor shapes where TERM is linux.
+// character set is code page 437; the Linux console's cursor shapes and line-drawing G1 where
+// TERM is linux.
 RenderOptions render_options_for(const TerminalEnvironment& environment);
 
 }  // namespace briskelm

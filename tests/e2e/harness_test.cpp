@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "e2e/process_run.h"
 #include "e2e/pty_session.h"
@@ -121,6 +123,20 @@ TEST(TmuxCaptureTest, ColoursCarryOverUntilChanged) {
     EXPECT_EQ(rows[1].at(2), (TerminalCell{"E", Colour::indexed(200), Colour::rgb(1, 2, 3)}));
     EXPECT_EQ(rows[1].at(3), (TerminalCell{"F", Colour::terminal_default(), Colour::indexed(13),
                                            false, true, true}));
+}
+
+TEST(TmuxCaptureTest, CellsBetweenSoAndSiAreLineDrawing) {
+    // SO and SI take no cell; the set carries over a line end; outside 0x60-0x7E a byte is
+    // itself even in the line-drawing set.
+    const CellRows rows = parse_capture("a\x0eqx\nl[\x0fq\n");
+    ASSERT_EQ(rows.size(), 2u);
+    const auto texts = [](const std::vector<TerminalCell>& row) {
+        std::vector<std::string> out;
+        for (const TerminalCell& cell : row) out.push_back(cell.text);
+        return out;
+    };
+    EXPECT_EQ(texts(rows[0]), (std::vector<std::string>{"a", "\u2500", "\u2502"}));
+    EXPECT_EQ(texts(rows[1]), (std::vector<std::string>{"\u250c", "[", "q"}));
 }
 
 struct RedirectedCase {

@@ -1,7 +1,9 @@
 #include "e2e/tmux_capture.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace briskelm::e2e {
 
@@ -71,6 +73,22 @@ void apply_sgr(Pen& pen, std::vector<int> p) {
     }
 }
 
+// The VT100 line-drawing set for the bytes 0x60 to 0x7E, as Unicode: tmux's capture marks the
+// cells written in that set by SO before them and SI after them, and keeps their bytes.
+constexpr std::array<std::string_view, 31> line_drawing = {
+    "\u25c6", "\u2592", "\u2409", "\u240c", "\u240d", "\u240a", "\u00b0", "\u00b1",
+    "\u2424", "\u240b", "\u2518", "\u2510", "\u250c", "\u2514", "\u253c", "\u23ba",
+    "\u23bb", "\u2500", "\u23bc", "\u23bd", "\u251c", "\u2524", "\u2534", "\u252c",
+    "\u2502", "\u2264", "\u2265", "\u03c0", "\u2260", "\u00a3", "\u00b7"};
+
+std::string glyph_of(std::string_view bytes, bool in_line_drawing) {
+    const auto b = static_cast<unsigned char>(bytes.front());
+    if (in_line_drawing && bytes.size() == 1 && b >= 0x60 && b <= 0x7E) {
+        return std::string(line_drawing[b - 0x60]);
+    }
+    return std::string(bytes);
+}
+
 // Length of the UTF-8 sequence that starts with byte b.
 std::size_t utf8_length(unsigned char b) {
     if (b >= 0xF0) return 4;
@@ -84,11 +102,15 @@ std::size_t utf8_length(unsigned char b) {
 CellRows parse_capture(std::string_view captured) {
     CellRows rows(1);
     Pen pen;
+    bool in_line_drawing = false;  // like the colours, carried over from one line to the next
     std::size_t i = 0;
     while (i < captured.size()) {
         const char c = captured[i];
         if (c == '\n') {
             rows.emplace_back();
+            ++i;
+        } else if (c == '\x0e' || c == '\x0f') {
+            in_line_drawing = c == '\x0e';
             ++i;
         } else if (c == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
             // CSI: parameters up to the final byte; only SGR (m) matters in a capture.
@@ -110,8 +132,8 @@ CellRows parse_capture(std::string_view captured) {
             i = j + 1;
         } else {
             const std::size_t n = utf8_length(static_cast<unsigned char>(c));
-            rows.back().push_back(TerminalCell{std::string(captured.substr(i, n)), pen.fg, pen.bg,
-                                               pen.blink, pen.bold, pen.reverse});
+            rows.back().push_back(TerminalCell{glyph_of(captured.substr(i, n), in_line_drawing),
+                                               pen.fg, pen.bg, pen.blink, pen.bold, pen.reverse});
             i += n;
         }
     }

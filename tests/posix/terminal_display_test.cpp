@@ -16,7 +16,9 @@ namespace {
 using test::PtyPair;
 using test::written_so_far;
 
-constexpr const char* erase = "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+constexpr const char* erase =
+    "\x1b[?7l\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B\x1b)B\x0f"
+    "\x1b[0m\x1b[H\x1b[2J";
 
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;

@@ -9,7 +9,12 @@
 namespace briskelm {
 namespace {
 
-constexpr const char* erase = "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+// How every full repaint begins: auto-wrap off, origin mode off, the whole screen the scrolling
+// region, insert mode off, the screen not reversed, G0 and G1 ASCII with G0 in use (SI), plain
+// attributes, the erase.
+constexpr const char* erase =
+    "\x1b[?7l\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B\x1b)B\x0f"
+    "\x1b[0m\x1b[H\x1b[2J";
 
 // A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
 Screen screen_of(const std::vector<std::string>& rows) {
@@ -36,6 +41,27 @@ TEST(Renderer, FirstFrameErasesAndDrawsEverything) {
     Renderer renderer;
     EXPECT_EQ(renderer.render(screen_of({"abc", "def"})),
               std::string(erase) + "\x1b[?25l\x1b[0;37;40mabc\x1b[2;1Hdef\x1b[1;1H");
+}
+
+TEST(Renderer, TheSecondSetIsTheTerminalsOwnDefault) {
+    struct Case {
+        const char* name;
+        RenderOptions::SecondCharacterSet second_set;
+        const char* designation;
+    };
+    const Case cases[] = {
+        {"ASCII, as xterm, tmux and libvterm start", RenderOptions::SecondCharacterSet::ascii,
+         "\x1b)B"},
+        {"line drawing, as the Linux console starts",
+         RenderOptions::SecondCharacterSet::line_drawing, "\x1b)0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer renderer({.second_set = c.second_set});
+        std::string want = erase;
+        want.replace(want.find("\x1b)B"), 3, c.designation);
+        EXPECT_EQ(renderer.render(screen_of({"a"})).rfind(want, 0), 0u);
+    }
 }
 
 TEST(Renderer, SameScreenAgainSendsNothing) {

@@ -5,7 +5,7 @@
 namespace briskelm {
 namespace {
 
-TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
+TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsShapesAndTheSecondSet) {
     using O = RenderOptions;
     struct Case {
         const char* name;
@@ -13,6 +13,7 @@ TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
         O::Colours colours;
         O::Glyphs glyphs;
         O::CursorShapes shapes;
+        O::SecondCharacterSet second_set = O::SecondCharacterSet::ascii;
     };
     const Case cases[] = {
         {"xterm in UTF-8",
@@ -54,12 +55,14 @@ TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
          {"linux", "", "UTF-8"},
          O::Colours::palette16,
          O::Glyphs::utf8,
-         O::CursorShapes::linux_console},
+         O::CursorShapes::linux_console,
+         O::SecondCharacterSet::line_drawing},
         {"Linux console, 16 colours",
          {"linux-16color", "", "UTF-8"},
          O::Colours::palette16,
          O::Glyphs::utf8,
-         O::CursorShapes::linux_console},
+         O::CursorShapes::linux_console,
+         O::SecondCharacterSet::line_drawing},
         {"a name that only starts alike",
          {"linuxish", "", "UTF-8"},
          O::Colours::palette16,
@@ -72,6 +75,7 @@ TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsAndShapes) {
         EXPECT_EQ(options.colours, c.colours);
         EXPECT_EQ(options.glyphs, c.glyphs);
         EXPECT_EQ(options.cursor_shapes, c.shapes);
+        EXPECT_EQ(options.second_set, c.second_set);
     }
 }
 
