@@ -45,11 +45,13 @@ std::string readme_screen_svg() {
     s.send(readme_name);
     const std::string answered = std::string(question) + std::string(readme_name);
     const Position behind_name{question_row, name_column + static_cast<int>(readme_name.size())};
-    require(
-        s.wait_for(
-            [&] { return trimmed_row(s, question_row) == answered && s.cursor() == behind_name; },
-            5s),
-        "the typed name");
+    require(s.wait_for(
+                [&] {
+                    return trimmed_row(s, question_row) == answered && s.cursor() == behind_name &&
+                           s.cursor_visible();
+                },
+                5s),
+            "the typed name");
     wait_until_quiet(s);
     return screen_svg(capture_screen(s), "BRISKELM in an 80 by 25 terminal, asking for the name; " +
                                              std::string(readme_name) + " is typed");
