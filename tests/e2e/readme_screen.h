@@ -10,7 +10,7 @@ namespace briskelm::e2e {
 inline constexpr std::string_view readme_name = "John Smith";
 
 // Runs BRISKELM in a directory of its own, types readme_name, waits until the screen has
-// settled and returns the picture; the program is left at the question and ended. Throws
+// settled and returns the picture; the program, still at the question, is then ended. Throws
 // std::runtime_error, with the screen, when the run does not get there.
 std::string readme_screen_svg();
 

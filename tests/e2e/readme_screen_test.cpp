@@ -25,7 +25,7 @@ std::string first_difference(const std::string& committed, const std::string& dr
     for (int number = 1;; ++number) {
         const bool more_a = static_cast<bool>(std::getline(a, line_a));
         const bool more_b = static_cast<bool>(std::getline(b, line_b));
-        if (!more_a && !more_b) return "they differ only in their line ends";
+        if (!more_a && !more_b) return "they differ only in the line end at the close";
         if (!more_a || !more_b || line_a != line_b) {
             return "line " + std::to_string(number) + " is\n  " + (more_a ? line_a : "(the end)") +
                    "\nbut the program draws\n  " + (more_b ? line_b : "(the end)");

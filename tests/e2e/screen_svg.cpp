@@ -8,8 +8,8 @@
 
 namespace briskelm::e2e {
 
-ScreenCapture::ScreenCapture(TerminalSize size_)
-    : size(size_), cells(static_cast<std::size_t>(size_.rows * size_.columns)) {}
+ScreenCapture::ScreenCapture(TerminalSize screen_size)
+    : size(screen_size), cells(static_cast<std::size_t>(screen_size.rows * screen_size.columns)) {}
 
 TerminalCell& ScreenCapture::at(int row, int column) {
     return cells.at(static_cast<std::size_t>((row - 1) * size.columns + column - 1));

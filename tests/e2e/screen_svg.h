@@ -24,7 +24,7 @@ struct ScreenCapture {
     CursorShape cursor_shape = CursorShape::underline;
 
     // Blank cells in the terminal's default colours and a hidden cursor.
-    explicit ScreenCapture(TerminalSize size_ = {});
+    explicit ScreenCapture(TerminalSize screen_size = {});
     // Rows and columns count from 1.
     TerminalCell& at(int row, int column);
     const TerminalCell& at(int row, int column) const;
@@ -60,9 +60,10 @@ inline constexpr std::array<VgaColour, 16> vga_colours_by_ansi_index = {{
     {15, "white", "#FFFFFF"},
 }};
 
-// The picture's grid, in SVG user units (pixels): a cell of 9 by 18, as tall as the PC's 9 by
-// 16 character box shown at its 4:3 shape, with 15-pixel glyphs (a monospace font's advance is
-// close to 0.6 of its size, 9 here; each run of text is held to its cells' width all the same).
+// The picture's grid, in SVG user units (pixels): cells 9 wide, as the PC's character box is,
+// and 18 tall, with 15-pixel glyphs. Each run of text is held to its cells' width (textLength);
+// a viewer that ignores that (librsvg does) still lines the columns up, since a monospace
+// font's advance is close to 0.6 of its size, 9 here.
 namespace svg_grid {
 inline constexpr int cell_width = 9;
 inline constexpr int cell_height = 18;
