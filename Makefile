@@ -73,5 +73,11 @@ install: build
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
+# docs/screen.svg, the README's picture of a run, drawn again from the program in $(BUILD); a
+# test of e2e_tests fails while the committed picture differs from what the program draws.
+.PHONY: screenshot
+screenshot: build
+	$(BUILD)/tests/briskelm_screenshot docs/screen.svg
+
 clean:
 	rm -rf $(BUILD)

@@ -19,6 +19,7 @@ add_library(briskelm_e2e_helpers STATIC
   ${CMAKE_CURRENT_LIST_DIR}/exit_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pty_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_svg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_dir.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_cell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tmux_capture.cpp
