@@ -31,6 +31,8 @@ FileStatus status_from_errno(int err, Call call) {
             return FileStatus::access_denied;
         case ETXTBSY:
         case EBUSY:
+        // An open that would wait for another program to give up its lease on the file.
+        case EAGAIN:
             return FileStatus::sharing_conflict;
         case EROFS:
             return FileStatus::write_protected;

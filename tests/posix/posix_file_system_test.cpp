@@ -4,10 +4,13 @@
 // read-only for root too. Each rule is kept by both calls that open (existing and create).
 #include "posix/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +172,29 @@ TEST_F(PosixFileSystemOpenTest, ASharedDirectoryOpensItsOwnEntriesAsUsual) {
                       opening == Opening::existing ? c.existing : c.create);
         }
     }
+}
+
+// A program that holds a lease on DOOR.SYS would hold the opening up until the system breaks the
+// lease (45 seconds by default); the run is told at once that another program holds the file.
+TEST_F(PosixFileSystemOpenTest, AFileUnderAnotherProgramsLeaseDoesNotHoldTheRunUp) {
+    write_file("DOOR.SYS", old_content);
+    // The lease is the test's own; its holder is told of the break by SIGIO, which would end it.
+    const auto old_handler = std::signal(SIGIO, SIG_IGN);
+    for (const Opening opening : {Opening::existing, Opening::create}) {
+        SCOPED_TRACE(name_of(opening));
+        const int holder = ::open("DOOR.SYS", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        if (::fcntl(holder, F_SETLEASE, F_RDLCK) != 0) {
+            ::close(holder);
+            std::signal(SIGIO, old_handler);
+            GTEST_SKIP() << "cannot take a lease here: " << std::strerror(errno);
+        }
+        PosixFileSystem system;
+        EXPECT_EQ(open_and_write(system, opening, "new"), FileStatus::sharing_conflict);
+        ::close(holder);
+        EXPECT_EQ(read_file("DOOR.SYS"), old_content);
+    }
+    std::signal(SIGIO, old_handler);
 }
 
 // Another user swaps the name between the look and the opening; the opening notices, and
