@@ -1,8 +1,6 @@
 // A DOOR.SYS that cannot be written, made for real: a file-size limit, a DOOR.SYS that is a
 // directory, a read-only DOOR.SYS and a directory the user may not enter (as an unprivileged
-// user), a full and a read-only file system (a tmpfs in a mount namespace of the run's own), a
-// link that a stranger planted in a directory others share and a file nobody may write (run by
-// root and by nobody).
+// user), a full and a read-only file system (a tmpfs in a mount namespace of the run's own).
 // Each is reported below the progress message with exit code 0, and DOOR.SYS holds what the
 // failure allows and nothing else.
 #include <gtest/gtest.h>
