@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace briskelm {
 namespace {
@@ -30,6 +31,8 @@ FileStatus status_from_errno(int err, Call call) {
             return FileStatus::access_denied;
         case ETXTBSY:
         case EBUSY:
+        // An open that would wait for another program to give up its lease on the file.
+        case EAGAIN:
             return FileStatus::sharing_conflict;
         case EROFS:
             return FileStatus::write_protected;
@@ -52,17 +55,155 @@ FileStatus status_from_errno(int err, Call call) {
     }
 }
 
-OpenResult open_for_writing(const Text& path, int extra_flags, Call call) {
-    // O_NONBLOCK only for the open itself, so that a FIFO without a reader is refused (ENXIO)
-    // instead of hanging the run; the handle then writes in the ordinary blocking way.
-    int fd;
+// Runs a system call again while a signal interrupts it.
+template <typename SystemCall>
+int retrying(SystemCall call) {
+    int r;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return {status_from_errno(errno, call), -1};
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return {FileStatus::ok, fd};
+        r = call();
+    } while (r < 0 && errno == EINTR);
+    return r;
+}
+
+// A descriptor that is closed when it goes out of scope, unless it is handed on.
+class HeldDescriptor {
+public:
+    explicit HeldDescriptor(int fd) : fd_(fd) {}
+    ~HeldDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    HeldDescriptor(const HeldDescriptor&) = delete;
+    HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+OpenResult failed(int err, Call call) {
+    return {status_from_errno(err, call), -1};
+}
+
+constexpr OpenResult refused{FileStatus::access_denied, -1};
+
+// A path split where the system looks up its last part: the directory and the entry in it.
+struct DirectoryEntry {
+    Text directory;
+    Text entry;
+};
+
+DirectoryEntry split_path(const Text& path) {
+    DirectoryEntry split{".", path};
+    const auto slash = path.rfind('/');
+    if (slash != Text::npos) {
+        split.directory.assign(path, 0, slash == 0 ? 1 : slash);
+        split.entry.assign(path, slash + 1);
+    }
+    if (split.entry.empty()) split.entry = ".";  // "DIR/" names the directory itself
+    return split;
+}
+
+// A sticky directory that everyone may write, /tmp's kind: anyone can plant a name in it, and
+// only the name's owner (or the directory's) can take it away again.
+bool shared_directory(const struct stat& directory) {
+    return (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+}
+
+// A link in a shared directory is followed only when the directory's owner or the user running
+// the program made it: one that another user planted could point anywhere, /etc included, and a
+// run by root would write there.
+bool may_follow(const struct stat& link, const struct stat& directory) {
+    return link.st_uid == directory.st_uid || link.st_uid == ::geteuid();
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Root's writes pass every permission check, so a DOOR.SYS that nobody may write would be
+// written all the same; it is refused by its mode instead.
+bool read_only(const struct stat& file) {
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// An entry of a shared directory as it was before the opening.
+struct Look {
+    bool present = false;
+    struct stat entry {};
+
+    bool link() const { return present && S_ISLNK(entry.st_mode); }
+};
+
+// Whether what was opened is what was looked at. A followed link is looked at again: it must be
+// the same link of the same owner. Anything else was opened without following a link and must
+// be the file that was there; a name that was missing may have been made by anyone since, but
+// it is not a link.
+bool opened_what_was_looked_at(int directory, const Text& entry, const Look& look,
+                               const struct stat& opened) {
+    if (look.link()) {
+        struct stat again {};
+        return ::fstatat(directory, entry.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISLNK(again.st_mode) && same_file(again, look.entry) &&
+               again.st_uid == look.entry.st_uid;
+    }
+    return !look.present || same_file(opened, look.entry);
+}
+
+// The entry is opened through its directory, held open, so that what was looked at and what is
+// opened are found in the same place. In a shared directory the entry is looked at first, and
+// unless it is a link that may be followed, it is opened with O_NOFOLLOW: a link planted after
+// the look makes the opening fail (ELOOP), which is the same refusal.
+OpenResult open_for_writing(const Text& path, int extra_flags, Call call,
+                            const std::function<void(const Text&)>& between_look_and_open) {
+    const DirectoryEntry where = split_path(path);
+    // O_PATH: the directory is only looked in, which needs no permission to read it. Failing
+    // to find it is a missing directory on the way, whichever call is made.
+    const HeldDescriptor directory(retrying(
+        [&] { return ::open(where.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
+    if (directory.get() < 0) return failed(errno, Call::create);
+    struct stat directory_status {};
+    if (::fstat(directory.get(), &directory_status) < 0) return failed(errno, Call::other);
+
+    const bool shared = shared_directory(directory_status);
+    Look look;
+    if (shared) {
+        if (::fstatat(directory.get(), where.entry.c_str(), &look.entry, AT_SYMLINK_NOFOLLOW) ==
+            0) {
+            look.present = true;
+        } else if (errno != ENOENT) {
+            return failed(errno, call);
+        }
+        if (look.link() && !may_follow(look.entry, directory_status)) return refused;
+        if (between_look_and_open) between_look_and_open(path);
+    }
+    const bool no_follow = shared && !look.link();
+
+    // O_NONBLOCK only for the open itself, so that a FIFO without a reader is refused (ENXIO)
+    // and a device that waits for a carrier does not hang the run; the handle then writes in
+    // the ordinary blocking way.
+    const int flags =
+        O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags | (no_follow ? O_NOFOLLOW : 0);
+    HeldDescriptor file(
+        retrying([&] { return ::openat(directory.get(), where.entry.c_str(), flags, 0666); }));
+    if (file.get() < 0) {
+        if (errno == ELOOP && no_follow) return refused;
+        return failed(errno, call);
+    }
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) < 0) return failed(errno, Call::other);
+    if (shared && !opened_what_was_looked_at(directory.get(), where.entry, look, opened)) {
+        return refused;
+    }
+    // Checked on what was opened, not on the name: opening for writing without O_TRUNC leaves
+    // the content as it was. A file just made under a umask that takes every write bit is
+    // read-only too, for root as for anyone.
+    if (read_only(opened)) return refused;
+
+    const int status_flags = ::fcntl(file.get(), F_GETFL);
+    if (status_flags >= 0) ::fcntl(file.get(), F_SETFL, status_flags & ~O_NONBLOCK);
+    return {FileStatus::ok, file.release()};
 }
 
 }  // namespace
@@ -83,14 +224,14 @@ std::optional<Text> PosixFileSystem::current_directory(char drive) const {
 
 OpenResult PosixFileSystem::open_existing(char drive, const Text& path) {
     if (drive != posix_drive) return {FileStatus::unavailable, -1};
-    return open_for_writing(path, 0, Call::open_existing);
+    return open_for_writing(path, 0, Call::open_existing, between_look_and_open_);
 }
 
 OpenResult PosixFileSystem::create(char drive, const Text& path) {
     if (drive != posix_drive) return {FileStatus::unavailable, -1};
     // Without O_TRUNC: a file that appeared in the meantime keeps its content until the first
     // write-out, as one opened by open_existing does.
-    return open_for_writing(path, O_CREAT, Call::create);
+    return open_for_writing(path, O_CREAT, Call::create, between_look_and_open_);
 }
 
 WriteResult PosixFileSystem::write(FileHandle handle, std::string_view bytes) {

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "e2e/briskelm_binary.h"
 #include "e2e/process_run.h"
@@ -90,8 +92,9 @@ TEST(FaultFilesTest, SizeLimitAndADirectoryNamedDoorSys) {
 constexpr const char* as_nobody =
     "exec setpriv --reuid=nobody --regid=nogroup --clear-groups \"$0\"";
 
-TEST(FaultFilesTest, AsAUserWhoMayNotWriteDoorSys) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
+// Why the program cannot be run as nobody here, or nothing when it can.
+std::optional<std::string> why_nobody_cannot_run() {
+    if (geteuid() != 0) return "needs root to run the program as nobody";
     const RunResult probe = run_redirected(
         {{"/bin/sh", "-c",
           "exec setpriv --reuid=nobody --regid=nogroup --clear-groups test -x \"$0\"",
@@ -99,10 +102,12 @@ TEST(FaultFilesTest, AsAUserWhoMayNotWriteDoorSys) {
          {},
          {}},
         RedirectedInput::dev_null(), 10s);
-    if (probe.status != ExitStatus::exited(0)) {
-        GTEST_SKIP() << "setpriv is missing or nobody cannot run " << briskelm_binary << ": "
-                     << probe.err;
-    }
+    if (probe.status == ExitStatus::exited(0)) return std::nullopt;
+    return "setpriv is missing or nobody cannot run " + briskelm_binary.string() + ": " + probe.err;
+}
+
+TEST(FaultFilesTest, AsAUserWhoMayNotWriteDoorSys) {
+    if (const auto why = why_nobody_cannot_run()) GTEST_SKIP() << *why;
     const Case cases[] = {
         {"a DOOR.SYS of root's, read-only for nobody",
          [](const fs::path& run_dir) {
@@ -122,6 +127,90 @@ TEST(FaultFilesTest, AsAUserWhoMayNotWriteDoorSys) {
         TempDir run_dir;
         run_case(c, run_dir.path(), run_dir / "DOOR.SYS");
     }
+}
+
+// A directory that other users share, /tmp's kind: sticky and writable by everyone. A link that
+// a stranger planted there as DOOR.SYS is not followed, whoever runs the program; the
+// directory's owner's links and the user's own are.
+constexpr uid_t stranger = 1234;
+constexpr uid_t nobody_uid = 65534;
+
+void share(const fs::path& run_dir) {
+    fs::permissions(run_dir, fs::perms(01777));
+}
+
+// DOOR.SYS as a link to IMPORTANT beside it, which holds the old content and which everyone may
+// write (so that only the link can stop a run).
+void link_to_important(const fs::path& run_dir, uid_t owner, bool important_exists = true) {
+    share(run_dir);
+    if (important_exists) {
+        write_file(run_dir / "IMPORTANT", old_door_sys);
+        fs::permissions(run_dir / "IMPORTANT", fs::perms(0666));
+    }
+    fs::create_symlink("IMPORTANT", run_dir / "DOOR.SYS");
+    ASSERT_EQ(lchown((run_dir / "DOOR.SYS").c_str(), owner, owner), 0);
+}
+
+void important_not_made(const fs::path& door_sys) {
+    EXPECT_TRUE(fs::is_symlink(door_sys));
+    EXPECT_FALSE(fs::exists(door_sys)) << "the link's target was made";
+}
+
+TEST(FaultFilesTest, AStrangersLinkInASharedDirectoryIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a link owned by another user";
+    std::vector<Case> cases = {
+        {"run by root: a stranger's link to a file",
+         [](const fs::path& run_dir) { link_to_important(run_dir, stranger); }, "exec \"$0\"",
+         "Path/File access error", holds_old_content},
+        {"run by root: a stranger's link to a file that does not exist yet",
+         [](const fs::path& run_dir) { link_to_important(run_dir, stranger, false); },
+         "exec \"$0\"", "Path/File access error", important_not_made},
+        {"run by root: a DOOR.SYS that nobody may write",
+         [](const fs::path& run_dir) {
+             old_door_sys_in(run_dir);
+             fs::permissions(run_dir / "DOOR.SYS", fs::perms(0444));
+         },
+         "exec \"$0\"", "Path/File access error", holds_old_content},
+    };
+    const auto why_not = why_nobody_cannot_run();
+    if (!why_not) {
+        cases.push_back({"run by nobody: root's directory, a stranger's link",
+                         [](const fs::path& run_dir) { link_to_important(run_dir, stranger); },
+                         as_nobody, "Path/File access error", holds_old_content});
+    }
+    for (const Case& c : cases) {
+        TempDir run_dir;
+        run_case(c, run_dir.path(), run_dir / "DOOR.SYS");
+    }
+    if (why_not) GTEST_SKIP() << "the run by nobody: " << *why_not;
+}
+
+TEST(FaultFilesTest, TrustedLinksInASharedDirectoryAreFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a link owned by another user";
+    struct Trusted {
+        const char* name;
+        uid_t link_owner;
+        std::string script;
+    };
+    std::vector<Trusted> cases = {{"run by root: root's own link", 0, "exec \"$0\""}};
+    const auto why_not = why_nobody_cannot_run();
+    if (!why_not) {
+        cases.push_back({"run by nobody: nobody's own link", nobody_uid, as_nobody});
+        cases.push_back({"run by nobody: the directory owner's link", 0, as_nobody});
+    }
+    for (const Trusted& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run_dir;
+        link_to_important(run_dir.path(), c.link_owner);
+        const RunResult run = run_redirected(
+            {{"/bin/sh", "-c", c.script, briskelm_binary.string()}, run_dir.path(), {}},
+            RedirectedInput::piped("John Smith\r"), 10s);
+        EXPECT_EQ(run.status, ExitStatus::exited(0)) << run.err;
+        EXPECT_NE(run.out.find(done), std::string::npos) << run.out;
+        EXPECT_TRUE(fs::is_symlink(run_dir / "DOOR.SYS"));
+        EXPECT_EQ(read_file(run_dir / "IMPORTANT").value_or("").substr(0, 7), "COM0:\r\n");
+    }
+    if (why_not) GTEST_SKIP() << "the runs by nobody: " << *why_not;
 }
 
 // A small tmpfs over the run's directory, in a mount namespace of the run's own; the script
