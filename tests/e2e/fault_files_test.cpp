@@ -161,22 +161,22 @@ TEST(FaultFilesTest, AStrangersLinkInASharedDirectoryIsNotFollowed) {
     std::vector<Case> cases = {
         {"run by root: a stranger's link to a file",
          [](const fs::path& run_dir) { link_to_important(run_dir, stranger); }, "exec \"$0\"",
-         "Path/File access error", holds_old_content},
+         "Path/File access error", 75, holds_old_content},
         {"run by root: a stranger's link to a file that does not exist yet",
          [](const fs::path& run_dir) { link_to_important(run_dir, stranger, false); },
-         "exec \"$0\"", "Path/File access error", important_not_made},
+         "exec \"$0\"", "Path/File access error", 75, important_not_made},
         {"run by root: a DOOR.SYS that nobody may write",
          [](const fs::path& run_dir) {
              old_door_sys_in(run_dir);
              fs::permissions(run_dir / "DOOR.SYS", fs::perms(0444));
          },
-         "exec \"$0\"", "Path/File access error", holds_old_content},
+         "exec \"$0\"", "Path/File access error", 75, holds_old_content},
     };
     const auto why_not = why_nobody_cannot_run();
     if (!why_not) {
         cases.push_back({"run by nobody: root's directory, a stranger's link",
                          [](const fs::path& run_dir) { link_to_important(run_dir, stranger); },
-                         as_nobody, "Path/File access error", holds_old_content});
+                         as_nobody, "Path/File access error", 75, holds_old_content});
     }
     for (const Case& c : cases) {
         TempDir run_dir;
