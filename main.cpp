@@ -72,6 +72,10 @@ int main() {
     std::signal(SIGXFSZ, SIG_IGN);
 
     Terminal terminal;  // raw mode, signal handlers; put back on every ending
+    if (const int error = terminal.setup_error(); error != 0) {
+        report_terminal_setup_failure(error);
+        return 1;
+    }
     const TerminalEnvironment environment = read_terminal_environment();
     TerminalDisplay display(terminal, render_options_for(environment));
     StdoutStream standard_output;
