@@ -66,8 +66,8 @@ void fill_closed_standard_descriptors() {
 
 int main() {
     fill_closed_standard_descriptors();
-    const bool input_redirected = isatty(STDIN_FILENO) == 0;
-    const bool output_redirected = isatty(STDOUT_FILENO) == 0;
+    const bool input_redirected = !is_terminal(STDIN_FILENO);
+    const bool output_redirected = !is_terminal(STDOUT_FILENO);
     // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
     std::signal(SIGXFSZ, SIG_IGN);
 

@@ -72,11 +72,15 @@ TerminalDescriptors screen_of_keyboard(TerminalDescriptors descriptors) {
 
 }  // namespace
 
+bool is_terminal(int fd) {
+    return is_terminal(system_terminal_control(), fd);
+}
+
 TerminalDescriptors choose_terminal_descriptors() {
     TerminalDescriptors descriptors;
-    const bool keyboard = ::isatty(0) == 1;
+    const bool keyboard = is_terminal(0);
     if (keyboard) descriptors.input_fd = 0;
-    if (::isatty(1) == 1) {
+    if (is_terminal(1)) {
         descriptors.output_fd = 1;
         return descriptors;
     }

@@ -15,6 +15,10 @@ namespace briskelm {
 
 class SignalGuard;
 
+// Whether fd is a terminal, asked as the Terminal asks (see terminal_calls.h): an interrupted
+// question is asked again, and a terminal that fails is still one.
+bool is_terminal(int fd);
+
 // The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
 // the screen (-1 when there is none to draw on).
 struct TerminalDescriptors {

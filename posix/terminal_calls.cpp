@@ -22,6 +22,12 @@ int read_modes(const TerminalControl& control, int fd, termios& modes) {
     return uninterrupted([&] { return control.get_attributes(fd, modes); });
 }
 
+bool is_terminal(const TerminalControl& control, int fd) {
+    termios modes{};
+    const int error = read_modes(control, fd, modes);
+    return error != ENOTTY && error != EBADF;
+}
+
 int change_modes(const TerminalControl& control, int fd, const termios& wanted) {
     if (const int error = uninterrupted([&] { return control.set_attributes(fd, wanted); })) {
         return error;

@@ -10,6 +10,10 @@
 namespace briskelm {
 
 int read_modes(const TerminalControl& control, int fd, termios& modes);
+// Whether fd is a terminal: one that answers for its modes, or fails for another reason than not
+// being a terminal (ENOTTY) or not being open (EBADF). A terminal that fails (EIO) is still the
+// user's terminal, and the run says so when it cannot take it; isatty(3) would make it a file.
+bool is_terminal(const TerminalControl& control, int fd);
 // Sets the modes and reads them back; EIO when the terminal holds other modes than asked for.
 int change_modes(const TerminalControl& control, int fd, const termios& wanted);
 int read_window_size(const TerminalControl& control, int fd, winsize& size);
