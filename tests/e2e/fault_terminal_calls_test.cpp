@@ -98,7 +98,7 @@ protected:
 };
 
 // A run without a fault, traced: the program's ioctls in order.
-std::vector<std::string> traced_ioctls(FaultTerminalCallsTest& test) {
+std::vector<std::string> traced_ioctls() {
     RunRecord record;
     TempDir run_dir;
     PtySession s(briskelm_under_strace(run_dir.path(), record, {}));
@@ -106,12 +106,11 @@ std::vector<std::string> traced_ioctls(FaultTerminalCallsTest& test) {
     s.send("John");
     s.send(keys::enter);
     if (s.exit_status(10s) != ExitStatus::exited(0)) return {};
-    (void)test;
     return ioctls_of(trace_file(record));
 }
 
 TEST_F(FaultTerminalCallsTest, AnyTerminalCallInterruptedOnceChangesNothing) {
-    const std::vector<std::string> ioctls = traced_ioctls(*this);
+    const std::vector<std::string> ioctls = traced_ioctls();
     ASSERT_FALSE(ioctls.empty()) << "the traced run without a fault did not finish";
     for (std::size_t at = 1; at <= ioctls.size(); ++at) {
         SCOPED_TRACE("EINTR at ioctl " + std::to_string(at) + " of " +
@@ -137,7 +136,7 @@ int last_position_of(const std::vector<std::string>& ioctls, const std::string& 
 }
 
 TEST_F(FaultTerminalCallsTest, RawModeFailingAtStartEndsTheRunAtOnceWithALineOnStandardError) {
-    const std::vector<std::string> ioctls = traced_ioctls(*this);
+    const std::vector<std::string> ioctls = traced_ioctls();
     const int raw_mode = position_of(ioctls, "TCSETS", 1);
     ASSERT_NE(raw_mode, 0) << "no tcsetattr in the traced run";
 
@@ -154,7 +153,7 @@ TEST_F(FaultTerminalCallsTest, RawModeFailingAtStartEndsTheRunAtOnceWithALineOnS
 }
 
 TEST_F(FaultTerminalCallsTest, OtherCallsFailingForGoodDegradeAndTheRunEnds) {
-    const std::vector<std::string> ioctls = traced_ioctls(*this);
+    const std::vector<std::string> ioctls = traced_ioctls();
     struct Case {
         const char* name;
         int at;

@@ -174,6 +174,32 @@ TEST_F(TerminalFaultsTest, RawModeThatTheTerminalSaysYesToButDoesNotTakeIsAFailu
     EXPECT_EQ(o.written, "");
 }
 
+TEST(IsTerminal, ATerminalThatFailsIsStillOneAndAnInterruptionIsAskedAgain) {
+    const PtyPair pty;
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    struct Case {
+        const char* name;
+        int fd;
+        int error;  // of the first call; 0: none
+        bool terminal;
+    };
+    const Case cases[] = {
+        {"a terminal", pty.slave, 0, true},
+        {"a terminal, interrupted", pty.slave, EINTR, true},
+        {"a terminal that fails (EIO)", pty.slave, EIO, true},
+        {"a pipe", pipe_fds[0], 0, false},
+        {"a closed descriptor", 1000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FailingTerminalControl control(c.error != 0 ? 1 : 0, c.error);
+        EXPECT_EQ(is_terminal(control, c.fd), c.terminal);
+    }
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
 TEST(ModesMatch, ComparesWhatDecidesHowKeysAndOutputAreTreated) {
     const PtyPair pty;
     const termios base = pty.modes();
