@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "posix/signal_block.h"
+#include "posix/signal_flags.h"
 #include "posix/terminal.h"
 #include "posix/terminal_calls.h"
 #include "posix/terminal_restore.h"
@@ -172,6 +174,35 @@ TEST_F(TerminalFaultsTest, RawModeThatTheTerminalSaysYesToButDoesNotTakeIsAFailu
     EXPECT_EQ(o.setup_error, EIO);
     EXPECT_FALSE(o.raw_at_start);
     EXPECT_EQ(o.written, "");
+}
+
+TEST_F(TerminalFaultsTest, ATerminationSignalsRestoreThatFailsIsTriedAgainByTheNextEnding) {
+    struct Case {
+        const char* name;
+        int error;
+        bool saved_after_the_signal;
+    };
+    const Case cases[] = {
+        {"interrupted: made again in the handler", EINTR, true},
+        {"failed: set again by put_back", EIO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // get, set and read-back at start; then the handler's set.
+        const FailingTerminalControl control(4, c.error);
+        {
+            Terminal terminal({pty.slave, pty.slave, false}, Terminal::Signals::handled, control);
+            ASSERT_TRUE(raw_now());
+            ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+            EXPECT_EQ(signal_flags::termination_signal, SIGTERM);
+            EXPECT_EQ(saved_now(), c.saved_after_the_signal);
+            terminal.put_back();
+            EXPECT_TRUE(saved_now());
+        }
+        EXPECT_EQ(control.calls().substr(0, 4), "gsgs");
+        EXPECT_EQ(written_so_far(pty), restore_string);
+        signal_flags::termination_signal = 0;
+    }
 }
 
 TEST(IsTerminal, ATerminalThatFailsIsStillOneAndAnInterruptionIsAskedAgain) {
