@@ -45,7 +45,11 @@ std::filesystem::path stderr_file(const RunRecord& record) {
 // BRISKELM in directory under strace, its standard error kept apart from the terminal.
 Command briskelm_under_strace(const std::filesystem::path& directory, const RunRecord& record,
                               const Injection& injection) {
-    std::string script = "exec strace -f -e trace=ioctl ";
+    // A sanitized build's LeakSanitizer stops the threads with ptrace at exit, which cannot be
+    // done under strace; the leak check is left to the runs without strace.
+    std::string script =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        "exec strace -f -e trace=ioctl ";
     if (injection.error.empty()) {
         script += "-o '" + trace_file(record).string() + "' ";
     } else {
