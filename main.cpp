@@ -28,6 +28,7 @@
 #include "posix/terminal_signals.h"
 #include "posix/terminal_write.h"
 #include "posix/tty_key_input.h"
+#include "runtime/exit_status.h"
 #include "runtime/start_program.h"
 
 namespace {
@@ -90,12 +91,16 @@ int main(int argc, char** argv) {
     const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
     if (!command_line.run) return answer_command_line(command_line);
 
-    const bool input_redirected = isatty(STDIN_FILENO) == 0;
-    const bool output_redirected = isatty(STDOUT_FILENO) == 0;
+    const bool input_redirected = !is_terminal(STDIN_FILENO);
+    const bool output_redirected = !is_terminal(STDOUT_FILENO);
     // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
     std::signal(SIGXFSZ, SIG_IGN);
 
     Terminal terminal;  // raw mode, signal handlers; put back on every ending
+    if (const int error = terminal.setup_error(); error != 0) {
+        report_terminal_setup_failure(error);
+        return failure_exit_status;
+    }
     const TerminalEnvironment environment = read_terminal_environment();
     TerminalDisplay display(terminal, render_options_for(environment));
     StdoutStream standard_output;

@@ -1,16 +1,20 @@
 #include "posix/terminal.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "posix/signal_block.h"
+#include "posix/terminal_calls.h"
 #include "posix/terminal_restore.h"
 #include "posix/terminal_signals.h"
+#include "posix/terminal_write.h"
 
 namespace briskelm {
 namespace {
@@ -68,11 +72,15 @@ TerminalDescriptors screen_of_keyboard(TerminalDescriptors descriptors) {
 
 }  // namespace
 
+bool is_terminal(int fd) {
+    return is_terminal(system_terminal_control(), fd);
+}
+
 TerminalDescriptors choose_terminal_descriptors() {
     TerminalDescriptors descriptors;
-    const bool keyboard = ::isatty(0) == 1;
+    const bool keyboard = is_terminal(0);
     if (keyboard) descriptors.input_fd = 0;
-    if (::isatty(1) == 1) {
+    if (is_terminal(1)) {
         descriptors.output_fd = 1;
         return descriptors;
     }
@@ -81,34 +89,46 @@ TerminalDescriptors choose_terminal_descriptors() {
 
 Terminal::Terminal() : Terminal(choose_terminal_descriptors()) {}
 
-Terminal::Terminal(TerminalDescriptors descriptors, Signals signals) : descriptors_(descriptors) {
+Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const TerminalControl& control)
+    : descriptors_(descriptors), control_(control) {
     if (terminal_alive) throw std::logic_error("one Terminal at a time");
     terminal_alive = true;
     // The handlers come first: a signal that arrives once raw mode is set must find them.
     if (signals == Signals::handled) signals_ = std::make_unique<SignalGuard>();
 
     termios saved{};
-    const bool keyboard =
-        descriptors_.input_fd >= 0 && ::tcgetattr(descriptors_.input_fd, &saved) == 0;
-    if (keyboard) {
+    // ENOTTY: the keyboard is not a terminal after all, and is read as redirected input.
+    const int keyboard_error =
+        descriptors_.input_fd >= 0 ? read_modes(control_, descriptors_.input_fd, saved) : ENOTTY;
+    if (keyboard_error == 0) {
         const termios raw = raw_mode_of(saved);
         const SignalBlock held(terminal_restore::terminal_signals());
-        terminal_restore::arm(descriptors_.input_fd, &saved, &raw, descriptors_.output_fd);
-        // TCSANOW, not TCSAFLUSH: keys typed ahead of the prompt must stay.
-        raw_mode_ = ::tcsetattr(descriptors_.input_fd, TCSANOW, &raw) == 0;
+        terminal_restore::arm(control_, descriptors_.input_fd, &saved, &raw,
+                              descriptors_.output_fd);
+        setup_error_ = change_modes(control_, descriptors_.input_fd, raw);
+        raw_mode_ = setup_error_ == 0;
+        if (!raw_mode_) terminal_restore::withdraw();
         return;
     }
+    if (keyboard_error != ENOTTY) {
+        setup_error_ = keyboard_error;
+        return;
+    }
+    // The screen without a keyboard: quiet mode is a comfort, not a need, so the run goes on
+    // without it when the terminal refuses.
     const bool screen_tty =
-        descriptors_.output_fd >= 0 && ::tcgetattr(descriptors_.output_fd, &saved) == 0;
+        descriptors_.output_fd >= 0 && read_modes(control_, descriptors_.output_fd, saved) == 0;
     const termios quiet = quiet_mode_of(saved);
     const SignalBlock held(terminal_restore::terminal_signals());
-    terminal_restore::arm(screen_tty ? descriptors_.output_fd : -1, screen_tty ? &saved : nullptr,
-                          screen_tty ? &quiet : nullptr, descriptors_.output_fd);
-    if (screen_tty) (void)::tcsetattr(descriptors_.output_fd, TCSANOW, &quiet);
+    terminal_restore::arm(control_, screen_tty ? descriptors_.output_fd : -1,
+                          screen_tty ? &saved : nullptr, screen_tty ? &quiet : nullptr,
+                          descriptors_.output_fd);
+    if (screen_tty) (void)change_modes(control_, descriptors_.output_fd, quiet);
 }
 
 Terminal::~Terminal() {
     put_back();
+    terminal_restore::disarm();
     if (descriptors_.owns_output_fd) ::close(descriptors_.output_fd);
     terminal_alive = false;
 }
@@ -116,7 +136,8 @@ Terminal::~Terminal() {
 std::optional<TerminalSize> Terminal::size() const {
     if (!has_screen()) return std::nullopt;
     winsize ws{};
-    if (::ioctl(descriptors_.output_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+    if (read_window_size(control_, descriptors_.output_fd, ws) != 0 || ws.ws_row == 0 ||
+        ws.ws_col == 0) {
         return std::nullopt;
     }
     return TerminalSize{ws.ws_row, ws.ws_col};
@@ -139,14 +160,19 @@ void Terminal::set_cursor_shape_reset(std::string_view bytes) {
 }
 
 void Terminal::put_back() {
-    if (put_back_) return;
-    put_back_ = true;
     {
         const SignalBlock held(terminal_restore::terminal_signals());
         terminal_restore::restore(terminal_restore::Release::ending);
     }
+    if (put_back_) return;
+    put_back_ = true;
     if (signals_) signals_->put_back();
-    terminal_restore::disarm();
+}
+
+void report_terminal_setup_failure(int error) {
+    const std::string line =
+        std::string("briskelm: cannot set up the terminal: ") + std::strerror(error) + "\n";
+    (void)write_all(STDERR_FILENO, line);
 }
 
 }  // namespace briskelm

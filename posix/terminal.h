@@ -8,11 +8,16 @@
 #include <optional>
 #include <string_view>
 
+#include "posix/terminal_control.h"
 #include "terminal/terminal_size.h"
 
 namespace briskelm {
 
 class SignalGuard;
+
+// Whether fd is a terminal, asked as the Terminal asks (see terminal_calls.h): an interrupted
+// question is asked again, and a terminal that fails is still one.
+bool is_terminal(int fd);
 
 // The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
 // the screen (-1 when there is none to draw on).
@@ -26,18 +31,28 @@ struct TerminalDescriptors {
 // same terminal (opened again for writing, since standard output went elsewhere); else none.
 TerminalDescriptors choose_terminal_descriptors();
 
+// The one line on standard error for a Terminal's setup_error(), such as
+// "briskelm: cannot set up the terminal: Input/output error".
+void report_terminal_setup_failure(int error);
+
 class Terminal {
 public:
     enum class Signals { handled, left_alone };
 
     // Takes the terminal chosen from the standard descriptors, with the signal handlers.
     Terminal();
-    // Takes the given descriptors (tests: a pseudo-terminal). One Terminal at a time.
-    explicit Terminal(TerminalDescriptors descriptors, Signals signals = Signals::handled);
+    // Takes the given descriptors (tests: a pseudo-terminal), making every terminal call through
+    // control, which must outlive the Terminal. One Terminal at a time.
+    explicit Terminal(TerminalDescriptors descriptors, Signals signals = Signals::handled,
+                      const TerminalControl& control = system_terminal_control());
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
+    // Why the keyboard could not be taken into raw mode (an errno), or 0. The run cannot go on
+    // then: the line editor would wait for keys that a cooked terminal holds back or changes
+    // (Enter arrives as Ctrl-J). The terminal has been left as it was and nothing was drawn.
+    int setup_error() const { return setup_error_; }
     bool has_screen() const { return descriptors_.output_fd >= 0; }
     // The keyboard's descriptor, in raw mode; -1 when standard input is not a terminal.
     int input_fd() const { return raw_mode_ ? descriptors_.input_fd : -1; }
@@ -56,11 +71,14 @@ public:
     void set_cursor_shape_reset(std::string_view bytes);
 
     // The end of the run: the restore string, the saved termios, the signal dispositions.
-    // The cursor stays where the last frame put it. Idempotent.
+    // The cursor stays where the last frame put it. Idempotent, except that modes the terminal
+    // did not take back are tried again by each call and by the destructor.
     void put_back();
 
 private:
     TerminalDescriptors descriptors_;
+    const TerminalControl& control_;
+    int setup_error_ = 0;
     bool raw_mode_ = false;
     std::unique_ptr<SignalGuard> signals_;
     bool put_back_ = false;

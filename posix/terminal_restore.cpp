@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "posix/terminal_calls.h"
 #include "posix/terminal_write.h"
 
 namespace briskelm::terminal_restore {
@@ -25,9 +26,12 @@ constexpr std::string_view restore_tail = "\x1b[?25h";
 
 struct RestorePoint {
     volatile std::sig_atomic_t state = unheld;
+    const TerminalControl* control = nullptr;
     int input_fd = -1;
     int output_fd = -1;
     bool has_termios = false;
+    // Let go, but the terminal has not yet shown the saved modes: the next restore sets them.
+    bool modes_due = false;
     termios saved{};
     termios raw{};
     char bytes[64] = {};
@@ -47,6 +51,14 @@ void build_bytes(std::string_view shape_reset) {
     point.length = n;
 }
 
+// Sets the saved modes when they are due; true when they are in place.
+bool put_back_modes() {
+    if (point.modes_due) {
+        point.modes_due = change_modes(*point.control, point.input_fd, point.saved) != 0;
+    }
+    return !point.modes_due;
+}
+
 }  // namespace
 
 sigset_t terminal_signals() {
@@ -58,7 +70,9 @@ sigset_t terminal_signals() {
     return set;
 }
 
-void arm(int input_fd, const termios* saved, const termios* raw, int output_fd) {
+void arm(const TerminalControl& control, int input_fd, const termios* saved, const termios* raw,
+         int output_fd) {
+    point.control = &control;
     point.input_fd = input_fd;
     point.output_fd = output_fd;
     point.has_termios = saved != nullptr && raw != nullptr && input_fd >= 0;
@@ -66,41 +80,60 @@ void arm(int input_fd, const termios* saved, const termios* raw, int output_fd) 
         point.saved = *saved;
         point.raw = *raw;
     }
+    point.modes_due = false;
     build_bytes({});
     point.state = held_now;
 }
 
+void withdraw() {
+    if (point.state != held_now) return;
+    point.state = released;
+    point.modes_due = point.has_termios;
+    put_back_modes();
+}
+
 void disarm() {
     point.state = unheld;
+    point.control = nullptr;
     point.input_fd = -1;
     point.output_fd = -1;
     point.has_termios = false;
+    point.modes_due = false;
 }
 
 void set_cursor_shape_reset(std::string_view bytes) {
     build_bytes(bytes);
 }
 
-void restore(Release why) {
+bool restore(Release why) {
+    if (point.state == unheld) return true;  // never taken: nothing to put back
     if (point.state == held_now) {
         if (point.output_fd >= 0) write_all(point.output_fd, {point.bytes, point.length});
-        if (point.has_termios) ::tcsetattr(point.input_fd, TCSANOW, &point.saved);
-    } else if (point.state != stopped) {
-        return;  // never taken, or already let go for good
+        point.modes_due = point.has_termios;
     }
-    point.state = why == Release::stop ? stopped : released;
+    if (point.state != released) point.state = why == Release::stop ? stopped : released;
+    return put_back_modes();
 }
 
 bool retake() {
     if (point.state != held_now && point.state != stopped) return false;
     if (point.has_termios) {
         // A background process that sets the terminal's modes is stopped by SIGTTOU; the
-        // terminal stays released until the job is in the foreground again. A terminal that is
-        // not the controlling one (no process group) counts as the foreground.
-        const pid_t foreground = ::tcgetpgrp(point.input_fd);
-        if (foreground != -1 && foreground != ::getpgrp()) return point.state == held_now;
-        ::tcsetattr(point.input_fd, TCSANOW, &point.raw);
+        // terminal stays released until the job is in the foreground again. A terminal that
+        // does not tell its foreground (not the controlling one: no process group) counts as
+        // the foreground.
+        pid_t foreground = -1;
+        if (read_foreground_group(*point.control, point.input_fd, foreground) == 0 &&
+            foreground != ::getpgrp()) {
+            return point.state == held_now;
+        }
+        if (change_modes(*point.control, point.input_fd, point.raw) != 0) {
+            // Which modes the terminal holds now is not known: the saved ones are due at the end.
+            point.modes_due = true;
+            return point.state == held_now;
+        }
     }
+    point.modes_due = false;
     point.state = held_now;
     return true;
 }

@@ -1,0 +1,269 @@
+// A terminal call that fails, at every place where the run makes one: interrupted by a signal
+// (EINTR) the run goes on exactly as without the fault; failing for good (EIO) it degrades as
+// documented, and never leaves the user's terminal raw once the Terminal is gone.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "posix/signal_block.h"
+#include "posix/signal_flags.h"
+#include "posix/terminal.h"
+#include "posix/terminal_calls.h"
+#include "posix/terminal_restore.h"
+#include "support/failing_terminal_control.h"
+#include "support/pty_pair.h"
+
+namespace briskelm {
+namespace {
+
+using test::FailingTerminalControl;
+using test::PtyPair;
+using test::same_modes;
+using test::written_so_far;
+
+const std::string restore_string =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0m\x1b[?7h\x1b[?25h";
+
+// What a run through every terminal call showed. The defaults are a run without a fault.
+struct Outcome {
+    int setup_error = 0;
+    bool raw_at_start = true;
+    std::optional<TerminalSize> size = TerminalSize{25, 80};
+    bool saved_while_stopped = true;  // the user's modes while the job is stopped
+    bool taken_again = true;          // take_again()'s answer on going on
+    bool raw_on_going_on = true;
+    bool saved_after_put_back = true;
+    bool saved_at_the_end = true;  // once the Terminal is gone
+    std::string written = restore_string + "x" + restore_string;
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const std::optional<TerminalSize>& size) {
+    if (!size) return out << "no size";
+    return out << size->rows << 'x' << size->columns;
+}
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+    return out << "{setup_error " << o.setup_error << ", raw_at_start " << o.raw_at_start
+               << ", size " << o.size << ", saved_while_stopped " << o.saved_while_stopped
+               << ", taken_again " << o.taken_again << ", raw_on_going_on " << o.raw_on_going_on
+               << ", saved_after_put_back " << o.saved_after_put_back << ", saved_at_the_end "
+               << o.saved_at_the_end << ", written " << testing::PrintToString(o.written) << "}";
+}
+
+class TerminalFaultsTest : public ::testing::Test {
+protected:
+    bool saved_now() const { return same_modes(pty.modes(), saved); }
+    bool raw_now() const { return (pty.modes().c_lflag & ICANON) == 0; }
+
+    // Start, the size, a stop and going on, a write, put back, the end: every terminal call a
+    // run makes, in the order it makes them.
+    Outcome run(const TerminalControl& control) const {
+        Outcome o;
+        {
+            Terminal terminal({pty.slave, pty.slave, false}, Terminal::Signals::left_alone,
+                              control);
+            o.setup_error = terminal.setup_error();
+            o.raw_at_start = raw_now();
+            o.size = terminal.size();
+            {
+                const SignalBlock held(terminal_restore::terminal_signals());
+                terminal_restore::restore(terminal_restore::Release::stop);
+            }
+            o.saved_while_stopped = saved_now();
+            o.taken_again = terminal.take_again();
+            o.raw_on_going_on = raw_now();
+            terminal.write("x");
+            terminal.put_back();
+            o.saved_after_put_back = saved_now();
+        }
+        o.saved_at_the_end = saved_now();
+        o.written = written_so_far(pty);
+        tcsetattr(pty.slave, TCSANOW, &saved);
+        return o;
+    }
+
+    PtyPair pty;
+    const termios saved = pty.modes();
+};
+
+// get, set and its read-back for raw mode; the size; set and read-back for the stop; the
+// foreground group, set and read-back for going on; set and read-back at the end.
+constexpr std::string_view calls_of_a_run = "gsgwsgpsgsg";
+
+TEST_F(TerminalFaultsTest, ARunWithoutAFaultMakesEveryCallOnce) {
+    const FailingTerminalControl control;
+    EXPECT_EQ(run(control), Outcome{});
+    EXPECT_EQ(control.calls(), calls_of_a_run);
+}
+
+TEST_F(TerminalFaultsTest, AnInterruptedCallAnywhereIsMadeAgainAndTheRunIsUnchanged) {
+    for (std::size_t at = 1; at <= calls_of_a_run.size(); ++at) {
+        SCOPED_TRACE("EINTR at call " + std::to_string(at) + ", " + calls_of_a_run[at - 1]);
+        const FailingTerminalControl control(static_cast<int>(at), EINTR);
+        EXPECT_EQ(run(control), Outcome{});
+        const std::string calls = control.calls();
+        EXPECT_EQ(calls.substr(0, at) + calls.substr(at + 1), calls_of_a_run)
+            << "the interrupted call, and only that one, is made twice";
+    }
+}
+
+TEST_F(TerminalFaultsTest, ACallThatFailsForGoodDegradesAndTheEndPutsTheModesBack) {
+    // A keyboard that cannot be taken raw: the run must end at once; nothing is held, so
+    // nothing is written and nothing is taken again.
+    const Outcome not_set_up{.setup_error = EIO,
+                             .raw_at_start = false,
+                             .taken_again = false,
+                             .raw_on_going_on = false,
+                             .written = ""};
+    // Raw mode not taken again after a stop: the terminal stays let go, writes are refused,
+    // and the saved modes are set again at the end.
+    const Outcome not_taken_again{
+        .taken_again = false, .raw_on_going_on = false, .written = restore_string};
+    struct Case {
+        const char* name;
+        int at;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"the keyboard's modes at start", 1, not_set_up},
+        {"raw mode at start", 2, not_set_up},
+        {"raw mode's read-back at start", 3, not_set_up},
+        {"the window size: none, so 80 by 25 is drawn", 4, {.size = std::nullopt}},
+        {"the saved modes on a stop: raw until going on", 5, {.saved_while_stopped = false}},
+        {"the read-back on a stop (the modes were set)", 6, {}},
+        {"the foreground group: counted as the foreground", 7, {}},
+        {"raw mode on going on", 8, not_taken_again},
+        {"raw mode's read-back on going on",
+         9,
+         {.taken_again = false, .raw_on_going_on = true, .written = restore_string}},
+        {"the saved modes at the end: set again by the destructor",
+         10,
+         {.saved_after_put_back = false}},
+        {"the read-back at the end (the modes were set)", 11, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FailingTerminalControl control(c.at, EIO);
+        EXPECT_EQ(run(control), c.outcome);
+        EXPECT_EQ(control.calls().substr(0, static_cast<std::size_t>(c.at)),
+                  calls_of_a_run.substr(0, static_cast<std::size_t>(c.at)))
+            << "the fault hit another call than the case names";
+    }
+}
+
+TEST_F(TerminalFaultsTest, ATerminalThatNeverStopsBeingInterruptedEndsTheRunAndDoesNotHang) {
+    const FailingTerminalControl control(1, EINTR, 1'000'000);
+    const Outcome o = run(control);
+    EXPECT_EQ(o.setup_error, EINTR);
+    EXPECT_FALSE(o.raw_at_start);
+    EXPECT_TRUE(o.saved_at_the_end);
+}
+
+TEST_F(TerminalFaultsTest, RawModeThatTheTerminalSaysYesToButDoesNotTakeIsAFailure) {
+    const FailingTerminalControl control(2, 0);  // the set reports success and changes nothing
+    const Outcome o = run(control);
+    EXPECT_EQ(o.setup_error, EIO);
+    EXPECT_FALSE(o.raw_at_start);
+    EXPECT_EQ(o.written, "");
+}
+
+TEST_F(TerminalFaultsTest, ATerminationSignalsRestoreThatFailsIsTriedAgainByTheNextEnding) {
+    struct Case {
+        const char* name;
+        int error;
+        bool saved_after_the_signal;
+    };
+    const Case cases[] = {
+        {"interrupted: made again in the handler", EINTR, true},
+        {"failed: set again by put_back", EIO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // get, set and read-back at start; then the handler's set.
+        const FailingTerminalControl control(4, c.error);
+        {
+            Terminal terminal({pty.slave, pty.slave, false}, Terminal::Signals::handled, control);
+            ASSERT_TRUE(raw_now());
+            ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+            EXPECT_EQ(signal_flags::termination_signal, SIGTERM);
+            EXPECT_EQ(saved_now(), c.saved_after_the_signal);
+            terminal.put_back();
+            EXPECT_TRUE(saved_now());
+        }
+        EXPECT_EQ(control.calls().substr(0, 4), "gsgs");
+        EXPECT_EQ(written_so_far(pty), restore_string);
+        signal_flags::termination_signal = 0;
+    }
+}
+
+TEST(IsTerminal, ATerminalThatFailsIsStillOneAndAnInterruptionIsAskedAgain) {
+    const PtyPair pty;
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    struct Case {
+        const char* name;
+        int fd;
+        int error;  // of the first call; 0: none
+        bool terminal;
+    };
+    const Case cases[] = {
+        {"a terminal", pty.slave, 0, true},
+        {"a terminal, interrupted", pty.slave, EINTR, true},
+        {"a terminal that fails (EIO)", pty.slave, EIO, true},
+        {"a pipe", pipe_fds[0], 0, false},
+        {"a closed descriptor", 1000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FailingTerminalControl control(c.error != 0 ? 1 : 0, c.error);
+        EXPECT_EQ(is_terminal(control, c.fd), c.terminal);
+    }
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
+TEST(ModesMatch, ComparesWhatDecidesHowKeysAndOutputAreTreated) {
+    const PtyPair pty;
+    const termios base = pty.modes();
+    struct Case {
+        const char* name;
+        void (*change)(termios&);
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the same", [](termios&) {}, true},
+        {"echo", [](termios& t) { t.c_lflag ^= ECHO; }, false},
+        {"carriage return to line feed", [](termios& t) { t.c_iflag ^= ICRNL; }, false},
+        {"output processing", [](termios& t) { t.c_oflag ^= OPOST; }, false},
+        {"character size", [](termios& t) { t.c_cflag = (t.c_cflag & ~CSIZE) | CS7; }, false},
+        {"VMIN", [](termios& t) { t.c_cc[VMIN] ^= 1; }, false},
+        {"the interrupt character", [](termios& t) { t.c_cc[VINTR] ^= 1; }, false},
+        {"the line's speed", [](termios& t) { cfsetspeed(&t, B1200); }, true},
+        {"modem control lines", [](termios& t) { t.c_cflag ^= CLOCAL; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        termios changed = base;
+        c.change(changed);
+        EXPECT_EQ(modes_match(base, changed), c.matches);
+    }
+}
+
+TEST(ReportTerminalSetupFailure, OneLineOnStandardErrorNamingTheCause) {
+    testing::internal::CaptureStderr();
+    report_terminal_setup_failure(EIO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "briskelm: cannot set up the terminal: Input/output error\n");
+}
+
+}  // namespace
+}  // namespace briskelm
