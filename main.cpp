@@ -72,7 +72,8 @@ int main() {
     std::signal(SIGXFSZ, SIG_IGN);
 
     Terminal terminal;  // raw mode, signal handlers; put back on every ending
-    const TerminalEnvironment environment = read_terminal_environment();
+    const TerminalEnvironment environment =
+        read_terminal_environment(!(input_redirected && output_redirected));
     TerminalDisplay display(terminal, render_options_for(environment));
     StdoutStream standard_output;
     Screen screen = make_screen(terminal);
