@@ -71,7 +71,8 @@ int type(const std::string& text, bool paste, const Command& command) {
 int main(int argc, char** argv) {
     const bool paste = argc > 1 && std::string(argv[1]) == "--paste";
     const int first = paste ? 2 : 1;
-    if (argc < first + 2) return fail("usage: briskelm_typist [--paste] TEXT COMMAND [ARGUMENT...]");
+    if (argc < first + 2)
+        return fail("usage: briskelm_typist [--paste] TEXT COMMAND [ARGUMENT...]");
     try {
         // An empty directory: the command runs in the typist's own.
         return type(argv[first], paste, Command{{argv + first + 1, argv + argc}, {}, {}});

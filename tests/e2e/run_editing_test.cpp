@@ -153,7 +153,8 @@ TEST_F(RunEditingTest, APasteIntoAFullLineRingsTheBellOncePerBatch) {
     const Position behind_the_line{question_row + (name_column - 1 + 255) / 80,
                                    (name_column - 1 + 255) % 80 + 1};
     s.send(full);
-    ASSERT_TRUE(s.wait_for([&] { return s.cursor() == behind_the_line && s.cursor_visible(); }, 5s));
+    ASSERT_TRUE(
+        s.wait_for([&] { return s.cursor() == behind_the_line && s.cursor_visible(); }, 5s));
     EXPECT_EQ(s.bells(), 0);
 
     s.send(std::string(20, 'x'));
