@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         report_terminal_setup_failure(error);
         return failure_exit_status;
     }
-    const TerminalEnvironment environment = read_terminal_environment();
+    const TerminalEnvironment environment =
+        read_terminal_environment(!(input_redirected && output_redirected));
     TerminalDisplay display(terminal, render_options_for(environment));
     StdoutStream standard_output;
     Screen screen = make_screen(terminal);

@@ -21,6 +21,7 @@ class RenderingDisplay : public Display {
 public:
     RenderingDisplay() { renderer.set_terminal_size({25, 80}); }
     void present(const Screen& screen) override {
+        ++presents;
         const std::string frame = renderer.render(screen);
         // An empty frame is never written: the terminal sees nothing of it.
         if (!frame.empty()) ++writes;
@@ -29,6 +30,7 @@ public:
     void bell() override { ++bells; }
 
     Renderer renderer;
+    std::size_t presents = 0;  // frames rendered, written or not
     std::size_t writes = 0;
     std::size_t bytes = 0;
     std::size_t bells = 0;

@@ -1,5 +1,6 @@
 // The line editor placing 16 characters typed ahead: one batch, one redraw, rendered as the
-// terminal would receive it; and the same 16 characters typed one by one, for comparison.
+// terminal would receive it; the same 16 characters typed one by one, for comparison; and a
+// paste of the longest line, 255 characters, counted in frames.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -12,14 +13,15 @@
 namespace briskelm::bench {
 namespace {
 
-// Keys typed ahead: all waiting at once, or each only once the editor waits for it.
+// Keys typed ahead: all waiting at once, or each only once the editor waits for it. Enter
+// comes last, typed after a pause: the editor waits for it with nothing else to take.
 class TypedKeys : public KeyInput {
 public:
     TypedKeys(const std::string& text, bool typed_ahead) : typed_ahead_(typed_ahead) {
         for (unsigned char c : text) keys_.push_back(PcKey{c, 0});
         keys_.push_back(PcKey{'\r', 0x1C});
     }
-    bool key_waiting() override { return typed_ahead_ && !keys_.empty(); }
+    bool key_waiting() override { return typed_ahead_ && keys_.size() > 1; }
     std::optional<PcKey> wait_key() override {
         if (keys_.empty()) return std::nullopt;
         const PcKey key = keys_.front();
@@ -63,6 +65,28 @@ void BM_EditorTypes16OneByOne(benchmark::State& state) {
     edit_sixteen_characters(state, false);
 }
 BENCHMARK(BM_EditorTypes16OneByOne);
+
+// 255 characters arriving at once, as a paste does, then Enter: the frames rendered (present
+// calls) and the frames that had something to write.
+void BM_EditorTakesAPasteOf255(benchmark::State& state) {
+    QuestionScreen question;
+    const std::string pastes[] = {std::string(255, 'p'), std::string(255, 'q')};
+    const std::size_t presents_before = question.display.presents;
+    const std::size_t writes_before = question.display.writes;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        question.console.place_cursor(8, 21);
+        TypedKeys keys(pastes[n++ % 2], true);
+        const Text line = edit_line(question.console, keys);
+        benchmark::DoNotOptimize(line.data());
+    }
+    const auto pasted = static_cast<double>(state.iterations());
+    state.counters["renders_per_paste"] =
+        static_cast<double>(question.display.presents - presents_before) / pasted;
+    state.counters["writes_per_paste"] =
+        static_cast<double>(question.display.writes - writes_before) / pasted;
+}
+BENCHMARK(BM_EditorTakesAPasteOf255);
 
 }  // namespace
 }  // namespace briskelm::bench

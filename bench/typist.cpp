@@ -1,8 +1,9 @@
 // Types a name into BRISKELM in a pseudo-terminal the way a person does, one key at a time,
-// each only after the last one shows, then Enter; for tracing what the program writes per key
-// (bench/write_counts.sh runs the program under strace through this).
+// each only after the last one shows, then Enter; or, with --paste, pastes it: the whole text in
+// one write, then Enter once all of it shows. For tracing what the program writes per key or
+// per paste (bench/write_counts.sh runs the program under strace through this).
 //
-//   briskelm_typist TEXT COMMAND [ARGUMENT...]
+//   briskelm_typist [--paste] TEXT COMMAND [ARGUMENT...]
 //
 // The command runs in the current directory. Exit status 0 when the command asked the question,
 // showed every key and ended with exit code 0.
@@ -30,7 +31,14 @@ int fail(const std::string& what) {
     return 1;
 }
 
-int type(const std::string& text, const Command& command) {
+// Where the cursor stands behind the first n characters of the name: the line runs on over
+// the row ends.
+Position behind(std::size_t n) {
+    const int offset = name_column - 1 + static_cast<int>(n);
+    return {question_row + offset / 80, offset % 80 + 1};
+}
+
+int type(const std::string& text, bool paste, const Command& command) {
     PtySession program(command);
     // Tracing slows the start a great deal; the deadlines allow for it.
     if (const auto asked = program.wait_for(
@@ -42,11 +50,11 @@ int type(const std::string& text, const Command& command) {
         !asked) {
         return fail(std::string("the question did not show: ") + asked.message());
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        program.send(std::string(1, text[i]));
-        const int column = name_column + static_cast<int>(i) + 1;
-        if (const auto shown =
-                program.wait_for([&] { return program.cursor().column == column; }, 10s);
+    const std::size_t step = paste ? text.size() : 1;
+    for (std::size_t i = 0; i < text.size(); i += step) {
+        program.send(text.substr(i, step));
+        const Position cursor = behind(i + step);
+        if (const auto shown = program.wait_for([&] { return program.cursor() == cursor; }, 10s);
             !shown) {
             return fail(std::string("a key did not show: ") + shown.message());
         }
@@ -61,10 +69,13 @@ int type(const std::string& text, const Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return fail("usage: briskelm_typist TEXT COMMAND [ARGUMENT...]");
+    const bool paste = argc > 1 && std::string(argv[1]) == "--paste";
+    const int first = paste ? 2 : 1;
+    if (argc < first + 2)
+        return fail("usage: briskelm_typist [--paste] TEXT COMMAND [ARGUMENT...]");
     try {
         // An empty directory: the command runs in the typist's own.
-        return type(argv[1], Command{{argv + 2, argv + argc}, {}, {}});
+        return type(argv[first], paste, Command{{argv + first + 1, argv + argc}, {}, {}});
     } catch (const std::exception& e) {  // the command cannot be started, or takes no keys
         return fail(e.what());
     }

@@ -22,8 +22,9 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# CMAKE_CXX_FLAGS_RELWITHDEBINFO and the project's warning flags.
-g++ -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -Wpedantic -Werror \
+# CMAKE_CXX_FLAGS_RELWITHDEBINFO, the project's warning flags and the program's link options
+# (immediate binding and full RELRO, cmake/packaging.cmake), so that both are built alike.
+g++ -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -Wpedantic -Werror -Wl,-z,relro,-z,now \
     -o "$work/minimal_door" "$here/minimal_door.cpp"
 minimal="$work/minimal_door"
 
@@ -71,6 +72,6 @@ m_rss=$(peak_kib "$minimal")
 
 awk -v bi="$b_ins" -v mi="$m_ins" -v br="$b_rss" -v mr="$m_rss" 'BEGIN {
     printf "%-22s %14s %14s %8s %8s\n", "measure", "briskelm", "minimal", "ratio", "target"
-    printf "%-22s %14d %14d %8.2f %8s\n", "instructions", bi, mi, bi / mi, "<= 1.30"
-    printf "%-22s %14d %14d %8.2f %8s\n", "peak RSS (KiB)", br, mr, br / mr, "<= 1.30"
+    printf "%-22s %14d %14d %8.2f %8s\n", "instructions", bi, mi, bi / mi, "<= 1.10"
+    printf "%-22s %14d %14d %8.2f %8s\n", "peak RSS (KiB)", br, mr, br / mr, "<= 1.10"
 }'

@@ -5,7 +5,9 @@
 #      and the calls on DOOR.SYS (the cut, then one data write at close);
 #   2. an interactive run in a pseudo-terminal, the name typed one key at a time by
 #      briskelm_typist: the writes to the terminal before the first key, for each key, and
-#      from Enter to the end; and the calls on DOOR.SYS.
+#      from Enter to the end; and the calls on DOOR.SYS;
+#   3. a paste of 255 characters (the longest line) in one write to the pseudo-terminal: the
+#      reads that took it and the frames written for it, up to the Enter that follows.
 #
 #   bench/write_counts.sh [BRISKELM] [TYPIST]
 #
@@ -78,3 +80,25 @@ awk '/^write\([0-9]+<\/dev\/pts/ { n++; bytes += $NF } END {
     printf "  whole run: %d write calls, %d bytes\n", n, bytes }' "$work/interactive.log"
 echo "  DOOR.SYS:"
 door_sys_calls "$work/interactive.log"
+
+echo
+echo "A paste of 255 characters in an 80x25 pseudo-terminal, then Enter"
+mkdir "$work/paste"
+paste=$(printf '%0254d' 0 | tr 0 p)z
+(cd "$work/paste" &&
+    "$typist" --paste "$paste" strace -y -s 64 -e trace=read,write \
+        -o "$work/paste.log" "$briskelm")
+# From the first read of the paste to the read of Enter.
+awk '
+    /^read\(0<\/dev\/pts/ && $NF > 0 {
+        if ($0 ~ /"\\r"/) { pasting = 0; next }
+        if (!started) started = 1
+        if (pasting || started == 1) { reads++; bytes_in += $NF; pasting = 1; started = 2 }
+        next
+    }
+    pasting && /^write\([0-9]+<\/dev\/pts/ { frames++; bytes += $NF }
+    END {
+        printf "  %d reads took %d bytes; %d frames written, %d bytes\n", reads, bytes_in, frames,
+            bytes
+    }
+' "$work/paste.log"

@@ -174,7 +174,28 @@ void Console::write_text(const Text& t) {
     const int column = output_redirected_ ? redirect_column_ : cursor_column_;
     const int room = screen_.width - column + 1;  // below 0 past a long redirected line
     if (column > 1 && static_cast<long>(t.size()) > room) write_char(0x0D);
+    if (output_redirected_) {
+        write_redirected_text(t);
+        return;
+    }
     for (char c : t) write_char(static_cast<std::uint8_t>(c));
+}
+
+// What write_redirected does byte by byte, with the runs of bytes that go out unchanged handed
+// to the stream in one piece: the texts are most of what a redirected run writes.
+void Console::write_redirected_text(std::string_view t) {
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(t[i]);
+        if (b == 0x00 || b == 0x0A || b == 0x0D) {
+            if (i > run_start) standard_output_.write(t.substr(run_start, i - run_start));
+            write_redirected(b);
+            run_start = i + 1;
+        } else {
+            advance_redirect_column(b);
+        }
+    }
+    if (t.size() > run_start) standard_output_.write(t.substr(run_start));
 }
 
 void Console::write_line(const Text& t) {

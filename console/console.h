@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/byte_output.h"
 #include "core/display.h"
@@ -92,6 +93,7 @@ private:
     void put_glyph(std::uint8_t b);
     bool write_control(std::uint8_t b);
     void write_redirected(std::uint8_t b);
+    void write_redirected_text(std::string_view t);
     void advance_redirect_column(std::uint8_t b);
     void move_right();
     void move_left();

@@ -30,16 +30,28 @@ Text LineEditor::run() {
     // next row, and that cell is the anchor.
     apply_right_edge_rule();
     for (;;) {
-        if (!batch_.empty() && !keys_.key_waiting()) place_batch();
-        const std::optional<PcKey> key = wait_for_key();
+        const bool key_follows = next_key_waiting();
+        // From the keyboard the characters typed ahead are placed once no more are waiting; from
+        // a redirected input only when the batch is full or a non-character comes.
+        if (!key_follows && !keys_.redirected()) place_batch();
+        const std::optional<PcKey> key = wait_for_key(key_follows);
         if (!key) end_of_input();
         if (handle(*key)) return text_;
     }
 }
 
-std::optional<PcKey> LineEditor::wait_for_key() {
+// With nothing shown (both standard handles redirected) the input is not asked: presenting is
+// then only the flush of standard output, which costs nothing when there is nothing to flush,
+// and a redirected run writes the same pieces whether or not its input was there in time.
+bool LineEditor::next_key_waiting() {
+    return echo_ && keys_.key_waiting();
+}
+
+std::optional<PcKey> LineEditor::wait_for_key(bool key_follows) {
     if (echo_) console_.show_edit_cursor(insert_mode_);
-    console_.present();
+    // The screen is brought up to date only when the wait may block: the keys of a paste or
+    // typed ahead are all taken first, and one frame shows what they did.
+    if (!key_follows) console_.present();
     std::optional<PcKey> key = keys_.wait_key();
     if (echo_) console_.hide_edit_cursor();
     return key;

@@ -34,7 +34,10 @@ public:
     Text run();
 
 private:
-    std::optional<PcKey> wait_for_key();
+    // True when the next key is there already, so that waiting for it does not block.
+    bool next_key_waiting();
+    // Shows the cursor and, unless key_follows, the screen; then takes the next key.
+    std::optional<PcKey> wait_for_key(bool key_follows);
     bool handle(PcKey key);  // true when the line is accepted
     void act(EditAction action);
 

@@ -19,8 +19,8 @@ inline constexpr PcKey ctrl_break_key{0, 0};
 class KeyInput {
 public:
     virtual ~KeyInput() = default;
-    // True when a key can be taken now without waiting. Redirected input always says true, so
-    // that the typed-ahead batch is only placed when it is full or a non-character arrives.
+    // True when wait_key would return at once, without blocking: a key is there, or the input
+    // has ended, or a signal is about to end the wait. Never waits itself.
     virtual bool key_waiting() = 0;
     // Waits for the next key; no value when the input has ended (redirected input only).
     virtual std::optional<PcKey> wait_key() = 0;

@@ -15,8 +15,9 @@ std::string getenv_or_empty(const char* name) {
 
 }  // namespace
 
-TerminalEnvironment read_terminal_environment() {
+TerminalEnvironment read_terminal_environment(bool terminal_used) {
     TerminalEnvironment environment{getenv_or_empty("TERM"), getenv_or_empty("COLORTERM"), {}};
+    if (!terminal_used) return environment;
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string previous = current != nullptr ? current : "C";
     if (std::setlocale(LC_CTYPE, "") != nullptr) environment.codeset = nl_langinfo(CODESET);

@@ -43,6 +43,10 @@ bool take_signal_flags(const std::function<void()>& repaint) {
     return false;
 }
 
+bool break_or_termination_pending() {
+    return signal_flags::interrupt_requested != 0 || signal_flags::termination_signal != 0;
+}
+
 InputWait wait_for_input(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
                          const std::function<void()>& repaint) {
     for (;;) {

@@ -20,6 +20,10 @@ enum class InputWait {
 // cleared and reported as true (Ctrl-Break).
 bool take_signal_flags(const std::function<void()>& repaint);
 
+// True when SIGINT, SIGTERM or SIGHUP came and has not been acted on: the next wait ends at
+// once.
+bool break_or_termination_pending();
+
 // Waits until fd is readable or the deadline passes (no deadline: as long as it takes),
 // acting on the flags before the wait and whenever a signal interrupts it. The signals that
 // set flags are held back between the look at the flags and the start of the wait, so that

@@ -1,5 +1,6 @@
 #include "posix/redirected_key_input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,13 @@ constexpr std::uint8_t zero_byte_character = 0xFE;
 
 RedirectedKeyInput::RedirectedKeyInput(int fd, std::function<void()> repaint)
     : fd_(fd), repaint_(std::move(repaint)) {}
+
+bool RedirectedKeyInput::key_waiting() {
+    if (break_or_termination_pending() || next_ != end_ || ended_) return true;
+    pollfd watched{fd_, POLLIN, 0};
+    // Readable covers the end of the input and a read error too: the read reports them at once.
+    return ::poll(&watched, 1, 0) > 0;
+}
 
 std::optional<PcKey> RedirectedKeyInput::wait_key() {
     if (take_signal_flags(repaint_)) return ctrl_break_key;

@@ -16,9 +16,10 @@ public:
     // drawn again while input was awaited (the screen may still be the terminal).
     explicit RedirectedKeyInput(int fd, std::function<void()> repaint = {});
 
-    // Always true: the line editor places its batch only when it is full or a non-character
-    // comes, as it does for a file.
-    bool key_waiting() override { return true; }
+    // A byte can be read now (a file always has one), the input has ended, or a signal is
+    // pending. The line editor does not place its batch on this answer: from a redirected input
+    // a batch is placed only when it is full or a non-character comes.
+    bool key_waiting() override;
     // The next byte b as the key {b, 0}, a 0x00 byte as {0xFE, 0}; no value at the end of the
     // input or when it cannot be read. SIGINT from outside gives Ctrl-Break; SIGTERM and
     // SIGHUP throw SignalEnding.

@@ -19,17 +19,13 @@ KeyDecoder::Clock::time_point now() {
     return KeyDecoder::Clock::now();
 }
 
-bool signal_pending() {
-    return signal_flags::interrupt_requested != 0 || signal_flags::termination_signal != 0;
-}
-
 }  // namespace
 
 TtyKeyInput::TtyKeyInput(int fd, InputCodeset codeset, std::function<void()> repaint)
     : fd_(fd), decoder_(codeset), repaint_(std::move(repaint)) {}
 
 bool TtyKeyInput::key_waiting() {
-    if (signal_pending()) return true;
+    if (break_or_termination_pending()) return true;
     read_while_ready();
     decoder_.tick(now());
     return decoder_.key_ready() || hung_up_;

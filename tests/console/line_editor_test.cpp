@@ -77,6 +77,40 @@ void expect_row(const Screen& screen, int row, const std::string& text) {
         << "row " << row;
 }
 
+// The line as a screen shows it, from the anchor, without the blanks behind it.
+std::string line_on(const Screen& screen) {
+    std::string line = row_text(screen, prompt_row).substr(anchor_column - 1);
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+// Keys that look at the screen model and the redirected output each time the editor takes one,
+// whether or not that wait presented the screen: where the batches were placed, and whether
+// everything written had reached the operating system before the wait.
+class WatchedKeys : public KeyInput {
+public:
+    WatchedKeys(ScriptedKeys& keys, const Screen& screen, const StringOutput& out)
+        : keys_(keys), screen_(screen), out_(out) {}
+
+    bool key_waiting() override { return keys_.key_waiting(); }
+    std::optional<PcKey> wait_key() override {
+        const std::string line = line_on(screen_);
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
+        if (!out_.pending.empty()) ++waits_with_output_held;
+        return keys_.wait_key();
+    }
+    void discard_waiting() override { keys_.discard_waiting(); }
+    bool redirected() const override { return keys_.redirected(); }
+
+    std::vector<std::string> lines;  // the line at each key taken, leaving out repeats
+    int waits_with_output_held = 0;
+
+private:
+    ScriptedKeys& keys_;
+    const Screen& screen_;
+    const StringOutput& out_;
+};
+
 // What was on screen each time the editor waited for a key.
 class FrameDisplay : public RecordingDisplay {
 public:
@@ -106,8 +140,7 @@ protected:
     std::vector<std::string> shown_lines() const {
         std::vector<std::string> shown;
         for (const Screen& frame : display.frames) {
-            std::string line = row_text(frame, prompt_row).substr(anchor_column - 1);
-            line.erase(line.find_last_not_of(' ') + 1);
+            const std::string line = line_on(frame);
             if (shown.empty() || shown.back() != line) shown.push_back(line);
         }
         return shown;
@@ -275,10 +308,8 @@ TEST_P(LineEditorLeavesInsertModeTest, LineAndCursorShape) {
     const LeavesInsertCase& c = GetParam();
     play(keys, c.before);
     press(keys, key::ins);
-    // Every key read is waited for with one present: this is the wait for c.key.
-    const std::size_t key_wait = keys.keys.size();
     press(keys, c.key);
-    type(keys, "X");
+    press(keys, PcKey{'X', 0});
     press(keys, key::enter);
 
     EXPECT_EQ(edit(), c.line);
@@ -286,10 +317,11 @@ TEST_P(LineEditorLeavesInsertModeTest, LineAndCursorShape) {
     EXPECT_EQ(cursor_at_last_wait().row, prompt_row);
     EXPECT_EQ(cursor_at_last_wait().column, anchor_column + static_cast<int>(c.cursor));
     EXPECT_EQ(display.bells, 0);
-    // The waits for the key, for X and for Enter.
-    ASSERT_EQ(display.frames.size(), key_wait + 3);
+    // Each of the last three keys is waited for with one present: the waits for the key, for X
+    // and for Enter are the last three frames.
+    ASSERT_GE(display.frames.size(), 3u);
     std::vector<int> start_lines;
-    for (std::size_t i = key_wait; i < display.frames.size(); ++i) {
+    for (std::size_t i = display.frames.size() - 3; i < display.frames.size(); ++i) {
         start_lines.push_back(display.frames[i].cursor.start_line);
     }
     EXPECT_EQ(start_lines, (std::vector<int>{4, 7, 7}));
@@ -519,12 +551,12 @@ TEST_F(LineEditorTwoRowTest, RightAcrossTheRowEndKeepsEveryCharacterShown) {
     press(keys, key::enter);
 
     EXPECT_EQ(edit(), first + second);
-    // One wait for each key read: the characters, Home, then one with the cursor on each index.
-    const std::size_t home_wait = length;
-    ASSERT_EQ(display.frames.size(), home_wait + 1 + length + 1);
+    // The characters typed ahead are waited for without a present; then one frame at the wait
+    // for Home and one with the cursor on each index.
+    ASSERT_EQ(display.frames.size(), 1 + length + 1);
     for (std::size_t i = 0; i <= length; ++i) {
         SCOPED_TRACE("cursor on index " + std::to_string(i));
-        const Screen& frame = display.frames[home_wait + 1 + i];
+        const Screen& frame = display.frames[1 + i];
         expect_row(frame, prompt_row, prompt + first);
         expect_row(frame, prompt_row + 1, second);
         const int column = anchor_column + static_cast<int>(i);
@@ -666,9 +698,27 @@ TEST_F(LineEditorTest, KeysTypedOneByOneAreEachShown) {
 TEST_F(LineEditorTest, TypedAheadKeysArePlacedSixteenAtATime) {
     type(keys, "abcdefghijklmnopqrst");
     keys.press(key::enter);
+    WatchedKeys watched(keys, screen, out);
 
-    EXPECT_EQ(edit(), "abcdefghijklmnopqrst");
-    EXPECT_EQ(shown_lines(), (std::vector<std::string>{"", "abcdefghijklmnop"}));
+    EXPECT_EQ(edit(watched), "abcdefghijklmnopqrst");
+    EXPECT_EQ(watched.lines, (std::vector<std::string>{"", "abcdefghijklmnop"}));
+}
+
+// The screen is presented only when the editor is about to wait for a key that is not there:
+// a paste costs one frame, not one per key.
+TEST_F(LineEditorTest, APasteIsPresentedOnceItsKeysRunOut) {
+    const std::string paste = std::string(200, 'p') + std::string(55, 'q');
+    type(keys, paste);
+    press(keys, key::enter);
+
+    EXPECT_EQ(edit(), paste);
+    ASSERT_EQ(display.frames.size(), 1u);
+    const Screen& frame = display.frames.front();
+    EXPECT_EQ(line_on(frame), paste.substr(0, 80 - anchor_column + 1));
+    const int behind = anchor_column - 1 + static_cast<int>(paste.size());  // 0-based offset
+    EXPECT_EQ(frame.cursor.row, prompt_row + behind / 80);
+    EXPECT_EQ(frame.cursor.column, behind % 80 + 1);
+    EXPECT_FALSE(frame.cursor.hidden());
 }
 
 TEST_F(LineEditorTest, KeyThatIsNotACharacterPlacesTheBatchFirst) {
@@ -763,11 +813,23 @@ TEST_F(LineEditorTest, PipedInputBreaksOnCtrlCAndOnSigint) {
 }
 
 TEST_F(LineEditorTest, PipedInputIsPlacedSixteenAtATime) {
-    // Piped input always has a byte waiting: only a full batch or a non-character places it.
     piped.type("abcdefghijklmnopqrst\r");
+    WatchedKeys watched(piped, screen, out);
+
+    EXPECT_EQ(edit(watched), "abcdefghijklmnopqrst");
+    EXPECT_EQ(watched.lines, (std::vector<std::string>{"", "abcdefghijklmnop"}));
+}
+
+// A pipe that has no byte ready yet: the screen is presented for the wait, but the batch stays
+// unplaced, as it does for a file; only a full batch or a non-character places it.
+TEST_F(LineEditorTest, PipedInputPresentsWhileThePipeIsEmptyWithoutPlacingTheBatch) {
+    piped.type("abcdefghijklmnopqrs");
+    piped.press(PcKey{'t', 0}, true);
+    piped.press(PcKey{'\r', 0}, true);
 
     EXPECT_EQ(edit(piped), "abcdefghijklmnopqrst");
-    EXPECT_EQ(shown_lines(), (std::vector<std::string>{"", "abcdefghijklmnop"}));
+    EXPECT_EQ(shown_lines(), (std::vector<std::string>{"abcdefghijklmnop"}));
+    EXPECT_EQ(display.frames.size(), 2u);
 }
 
 // Standard output redirected: the editing shows on the screen, the accepted line goes to the
@@ -798,6 +860,22 @@ TEST_F(LineEditorRedirectedOutputTest, PipedInputShowsNothingAndMovesNoCursor) {
     EXPECT_EQ(screen.cursor, before.cursor);
     expect_console_at(row, column);
     EXPECT_EQ(out.all(), prompt + "abXc");
+}
+
+// Whatever was written reaches standard output before the editor waits: at every byte of a
+// redirected input, which has nothing shown to save, and before a keyboard wait that blocks.
+TEST_F(LineEditorRedirectedOutputTest, OutputIsFlushedBeforeAWaitThatMayBlock) {
+    piped.type("abc\r");
+    WatchedKeys watched_pipe(piped, screen, out);
+    EXPECT_EQ(edit(watched_pipe), "abc");
+    EXPECT_EQ(watched_pipe.waits_with_output_held, 0);
+
+    console.write_text(prompt);
+    keys.type("ab", true);
+    press(keys, key::enter);
+    WatchedKeys watched_keyboard(keys, screen, out);
+    EXPECT_EQ(edit(watched_keyboard), "ab");
+    EXPECT_EQ(watched_keyboard.waits_with_output_held, 0);
 }
 
 TEST_F(LineEditorRedirectedOutputTest, EndOfPipedInputRaisesError62) {

@@ -140,6 +140,36 @@ TEST_F(RunEditingTest, CtrlTShowsTheFunctionKeyLabelsOnRow25) {
     EXPECT_TRUE(row_is(s, 25, ExpectedRow())) << "the end of the run clears the labels";
 }
 
+// A paste is shown once its keys run out, but it is still placed 16 characters at a time:
+// into a full line, 20 characters in one write are two batches refused whole, two bells. The
+// cursor's shape still follows insert mode afterwards.
+TEST_F(RunEditingTest, APasteIntoAFullLineRingsTheBellOncePerBatch) {
+    TempDir run_dir;
+    const RunDates dates;
+    PtySession s(briskelm_in(run_dir.path()));
+    ASSERT_TRUE(wait_for_question(s));
+    const std::string full = std::string(254, 'f') + 'g';
+    // Behind the 255th character: the line runs on over three row ends.
+    const Position behind_the_line{question_row + (name_column - 1 + 255) / 80,
+                                   (name_column - 1 + 255) % 80 + 1};
+    s.send(full);
+    ASSERT_TRUE(
+        s.wait_for([&] { return s.cursor() == behind_the_line && s.cursor_visible(); }, 5s));
+    EXPECT_EQ(s.bells(), 0);
+
+    s.send(std::string(20, 'x'));
+    ASSERT_TRUE(s.wait_for([&] { return s.bells() >= 2; }, 5s));
+    s.send(std::string(keys::insert));
+    ASSERT_TRUE(s.wait_for([&] { return s.cursor_shape() == CursorShape::block; }, 5s));
+    EXPECT_EQ(s.bells(), 2);
+    EXPECT_EQ(s.cursor(), behind_the_line);
+    EXPECT_EQ(s.cell(behind_the_line.row, behind_the_line.column).text, " ");
+
+    s.send(keys::enter);
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+    EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), std::string(254, 'F') + 'G'));
+}
+
 TEST_F(RunEditingTest, KeysWithoutFunctionRingTheBellOrDoNothing) {
     struct Case {
         const char* name;

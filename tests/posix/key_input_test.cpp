@@ -277,6 +277,24 @@ TEST_F(RedirectedKeyInputTest, EveryByteIsAKeyAsItIs) {
     EXPECT_TRUE(input.key_waiting());
 }
 
+// Waiting means the next wait_key returns at once: a byte is in the pipe, the pipe has ended,
+// or a break is pending; an open pipe with nothing in it would block.
+TEST_F(RedirectedKeyInputTest, AKeyIsWaitingOnlyWhenTheWaitWouldNotBlock) {
+    EXPECT_FALSE(input.key_waiting());
+    signal_flags::interrupt_requested = 1;
+    EXPECT_TRUE(input.key_waiting());
+    EXPECT_EQ(input.wait_key(), ctrl_break_key);
+    EXPECT_FALSE(input.key_waiting());
+    write_all(pipe.write_end, "s");
+    EXPECT_TRUE(input.key_waiting());
+    EXPECT_EQ(input.wait_key(), (PcKey{'s', 0x00}));
+    EXPECT_FALSE(input.key_waiting());
+    pipe.close_write_end();
+    EXPECT_TRUE(input.key_waiting());
+    EXPECT_EQ(input.wait_key(), std::nullopt);
+    EXPECT_TRUE(input.key_waiting());
+}
+
 TEST_F(RedirectedKeyInputTest, AnInputOfManyBlocksArrivesWholeAndInOrder) {
     std::string bytes;
     for (int i = 0; i < 200000; ++i) bytes += static_cast<char>('A' + i % 26);

@@ -62,9 +62,11 @@ public:
     }
     void press(PcKey k, bool after_pause = false) { keys.push_back({k, after_pause}); }
 
+    // As the real inputs answer: a key not marked with a pause is there; the end of redirected
+    // input is there too (the wait returns at once), the end of the keyboard's script is not.
     bool key_waiting() override {
-        if (redirected_) return true;
-        return !keys.empty() && !keys.front().after_pause;
+        if (keys.empty()) return redirected_;
+        return !keys.front().after_pause;
     }
     std::optional<PcKey> wait_key() override {
         ++waits;
