@@ -40,9 +40,9 @@ test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory format
 	@$(MAKE) --no-print-directory tidy
-	@$(MAKE) --no-print-directory compilers
 	@$(MAKE) --no-print-directory sanitize
 	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) --no-print-directory compilers
 
 # The checks that make test runs after the tests, each also a command of its own:
 #   make sanitize   every test again, built with AddressSanitizer, UndefinedBehaviorSanitizer
@@ -82,8 +82,8 @@ tidy: setup-test $(BUILD)/CMakeCache.txt
 format: setup-test
 	scripts/check-format
 
-# Only the program is compiled, the cheap part: the optimiser's warnings come from the program's
-# own code, and the tests have been built in $(BUILD) already.
+# The program alone, as users and packagers build it with these compilers: cheap enough for
+# every make test (the tests themselves are built in $(BUILD)).
 $(GCC_RELEASE_BUILD)/CMakeCache.txt: Makefile | setup-test
 	cmake -S . -B $(GCC_RELEASE_BUILD) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY) $(DEV_FLAGS)
 $(CLANG_BUILD)/CMakeCache.txt: Makefile | setup-test
