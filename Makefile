@@ -83,11 +83,14 @@ format: setup-test
 	scripts/check-format
 
 # The program alone, as users and packagers build it with these compilers: cheap enough for
-# every make test (the tests themselves are built in $(BUILD)).
+# every make test (the tests themselves are built in $(BUILD)). A fresh cache each time: when
+# the compiler in a cache changes, CMake empties it and drops the other settings given with it.
 $(GCC_RELEASE_BUILD)/CMakeCache.txt: Makefile | setup-test
-	cmake -S . -B $(GCC_RELEASE_BUILD) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY) $(DEV_FLAGS)
+	cmake --fresh -S . -B $(GCC_RELEASE_BUILD) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
+	      $(PROGRAM_ONLY) $(DEV_FLAGS)
 $(CLANG_BUILD)/CMakeCache.txt: Makefile | setup-test
-	cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY) $(DEV_FLAGS)
+	cmake --fresh -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+	      $(PROGRAM_ONLY) $(DEV_FLAGS)
 
 compilers: setup-test $(GCC_RELEASE_BUILD)/CMakeCache.txt $(CLANG_BUILD)/CMakeCache.txt
 	cmake --build $(GCC_RELEASE_BUILD) -j $(JOBS)
