@@ -27,7 +27,7 @@ sorted() { printf '%s\n' "$@" | sort; }
 program=(g++ cmake make)
 build=(pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
 test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
-            groff-base x11-utils)
+            groff-base luit)
 package=(dpkg-dev file lintian)
 
 # Groups given -> the packages asked for.
