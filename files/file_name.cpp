@@ -107,7 +107,10 @@ public:
         std::size_t from = relative_ ? directory_end_ : 2;
         std::transform(path_.begin() + static_cast<std::ptrdiff_t>(from), path_.end(),
                        std::back_inserter(system_path), [](char c) { return c == '\\' ? '/' : c; });
-        if (system_path.empty()) system_path = ".";
+        // The name is the current directory itself. A character appended, not a literal
+        // assigned: g++ 12 at -O3 inlines the assignment's copy and reports a false overlap
+        // (-Wrestrict, GCC bug 105329) for a one-character literal assigned to a std::string.
+        if (system_path.empty()) system_path.push_back('.');
         return {drive_, path_, system_path};
     }
 

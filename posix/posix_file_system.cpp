@@ -101,7 +101,9 @@ DirectoryEntry split_path(const Text& path) {
         split.directory.assign(path, 0, slash == 0 ? 1 : slash);
         split.entry.assign(path, slash + 1);
     }
-    if (split.entry.empty()) split.entry = ".";  // "DIR/" names the directory itself
+    // "DIR/" names the directory itself. A character appended, not a literal assigned, for
+    // g++ 12's false -Wrestrict at -O3 (GCC bug 105329, as in file_name.cpp).
+    if (split.entry.empty()) split.entry.push_back('.');
     return split;
 }
 

@@ -437,7 +437,7 @@ bool take_name(std::string& list, std::string_view name) {
         const bool starts = at == 0 || list[at - 1] == ' ';
         const bool ends = end == list.size() || list[end] == ',' || list[end] == '.';
         if (starts && ends) {
-            list.replace(at, name.size(), ",");
+            list.replace(at, name.size(), 1, ',');
             return true;
         }
     }
@@ -474,7 +474,7 @@ TEST(KeymapDoc, KeysWithoutFunction) {
         std::string rest = list;
         for (const std::string_view filler : {",", ".", " and "}) {
             for (auto at = rest.find(filler); at != std::string::npos; at = rest.find(filler)) {
-                rest.replace(at, filler.size(), " ");
+                rest.replace(at, filler.size(), 1, ' ');
             }
         }
         EXPECT_EQ(squeeze(rest), "") << "Keys without function, " << list_name

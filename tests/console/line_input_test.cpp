@@ -55,6 +55,9 @@ struct Call {
 };
 // The program's own call, behind its question.
 const Call program_call{"", false, true, 1};
+// A call of two fields whose prompt has its question mark and no line end. Made here, not in the
+// table: g++ 12 at -O3 reports a false -Wmaybe-uninitialized for a prompt built in the table.
+const Call values_call{"Values", true, false, 2};
 const Text question = "What is your name? :";
 
 TEST(LineInputTest, RefusedLinesAreAskedForAgainBelowTheirRefusal) {
@@ -91,7 +94,7 @@ TEST(LineInputTest, RefusedLinesAreAskedForAgainBelowTheirRefusal) {
          {""}},
         {"a prompt with its question mark is written again for every attempt",
          "",
-         {"Values", true, false, 2},
+         values_call,
          {"1", "1, two"},
          {"Values? 1", "Redo from start", "Values? 1, two", ""},
          {3, 15},

@@ -49,7 +49,8 @@ std::string numbered_rows(const std::string& screen_text) {
         std::string row = screen_text.substr(start, end - start);
         row.erase(row.find_last_not_of(' ') + 1);
         ++number;
-        out += (number < 10 ? " " : "") + std::to_string(number) + "|" + row + "\n";
+        if (number < 10) out += ' ';
+        out += std::to_string(number) + '|' + row + '\n';
         start = end + 1;
     }
     return out;

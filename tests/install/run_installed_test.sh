@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs BRISKELM into a scratch DESTDIR, as `make install` does, and checks that exactly the
-# program and its manual page land there, and that the installed program run with redirected
-# input writes DOOR.SYS byte for byte.
+# program and its manual page land there, the program stripped as the package has it, and that
+# the installed program run with redirected input writes DOOR.SYS byte for byte.
 # Usage: run_installed_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$1
@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 destdir=$scratch/root
-DESTDIR=$destdir cmake --install "$build_dir" --prefix "$prefix" >"$scratch/install.log" ||
+DESTDIR=$destdir cmake --install "$build_dir" --prefix "$prefix" --strip >"$scratch/install.log" ||
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 
 # What the install put down, and nothing else: every installed path is inside DESTDIR.
@@ -30,6 +30,10 @@ while IFS= read -r line; do
 done <"$scratch/install.log"
 [ -x "$destdir$prefix/bin/briskelm" ] || fail "the installed program is not executable"
 gzip -t "$destdir$prefix/share/man/man1/briskelm.1.gz" || fail "the manual page is not gzip"
+# No symbol table, debug information or compiler notes left, as Debian's tools ship a program.
+left=$(readelf -S -W "$destdir$prefix/bin/briskelm" |
+       grep -oE ' \.(symtab|debug_[a-z_]+|comment|note) ' || true)
+[ -z "$left" ] || fail "the installed program is not stripped; it has:"$'\n'"$left"
 
 # A scripted run of the installed program in a fresh directory, as the manual page shows it.
 work=$scratch/work

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The set-up asks each make target's Debian packages and no others: installing the program never
+# brings the test or packaging tools onto a machine. scripts/setup runs with nothing installed
+# and as a user (stand-ins for dpkg-query and id), so it only prints what it would install.
+# Usage: setup_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; status=1; }
+status=0
+
+mkdir "$scratch/bin"
+printf '#!/bin/sh\nexit 1\n' >"$scratch/bin/dpkg-query"
+printf '#!/bin/sh\necho 1000\n' >"$scratch/bin/id"
+chmod +x "$scratch/bin/dpkg-query" "$scratch/bin/id"
+
+# The packages scripts/setup asks for, one a line, sorted; "exit N" when it asks for none.
+asked_for() {
+  local out rc=0
+  out=$(PATH="$scratch/bin:$PATH" "$source_dir/scripts/setup" "$@" 2>&1) || rc=$?
+  if [ "$rc" -ne 1 ]; then echo "exit $rc"; return; fi
+  sed -n 's/^  sudo apt-get install //p' <<<"$out" | tr ' ' '\n' | sort
+}
+sorted() { printf '%s\n' "$@" | sort; }
+
+program=(g++ cmake make)
+build=(pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
+test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
+            groff-base luit)
+package=(dpkg-dev file lintian)
+
+# Groups given -> the packages asked for.
+check_groups() {  # $1: the groups, space-separated; the rest: the packages expected
+  local groups=$1
+  shift
+  local got
+  # shellcheck disable=SC2086  # the groups are words
+  got=$(asked_for $groups)
+  [ "$got" = "$(sorted "$@")" ] ||
+    fail "scripts/setup $groups asks for:"$'\n'"$got"$'\n'"expected:"$'\n'"$(sorted "$@")"
+}
+check_groups program "${program[@]}"
+check_groups build "${program[@]}" "${build[@]}"
+check_groups test "${program[@]}" "${build[@]}" "${test_tools[@]}"
+check_groups package "${program[@]}" "${package[@]}"
+check_groups "build test" "${program[@]}" "${build[@]}" "${test_tools[@]}"
+check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}"
+got=$(asked_for nonsense)
+[ "$got" = "exit 2" ] || fail "scripts/setup nonsense: $got, expected exit 2"
+
+# A make target -> the groups its set-up names (make -n prints the commands and runs none); a
+# set-up without a group is every group.
+check_target() {  # $1: the target; $2: the groups expected, sorted and space-separated
+  local got
+  got=$(make -n -s -C "$source_dir" "$1" BUILD="$scratch/build" PACKAGE_BUILD="$scratch/package" \
+          ASAN_BUILD="$scratch/asan" GCC_RELEASE_BUILD="$scratch/gcc" CLANG_BUILD="$scratch/clang" |
+        sed -n 's|^scripts/setup$|program build test package|p; s|^scripts/setup ||p' |
+        tr ' ' '\n' | sort -u | tr '\n' ' ')
+  [ "${got% }" = "$2" ] || fail "make $1 sets up groups '${got% }', expected '$2'"
+}
+# target   groups
+while read -r target groups; do check_target "$target" "$groups"; done <<'TABLE'
+build      build
+run        build
+install    program
+deb        package program
+test       build test
+format     test
+tidy       build test
+sanitize   test
+fuzz       test
+compilers  test
+TABLE
+
+[ "$status" -eq 0 ] && echo "PASS"
+exit "$status"
