@@ -1,5 +1,6 @@
 #include "files/output_files.h"
 
+#include <algorithm>
 #include <new>
 
 #include "files/file_name.h"
@@ -61,7 +62,18 @@ void raise_for(FileStatus status) {
 OutputFiles::OutputFiles(FileSystem& file_system) : file_system_(file_system) {}
 
 OutputFiles::~OutputFiles() {
-    for (auto& [number, file] : files_) file_system_.close(file.handle);
+    for (const OutputFile& file : files_) file_system_.close(file.handle);
+}
+
+OutputFile* OutputFiles::find(int file_number) {
+    for (OutputFile& file : files_) {
+        if (file.file_number == file_number) return &file;
+    }
+    return nullptr;
+}
+
+const OutputFile* OutputFiles::find(int file_number) const {
+    return const_cast<OutputFiles*>(this)->find(file_number);
 }
 
 // The checks run in a fixed order and the first that fails decides the error: a call that is
@@ -87,14 +99,17 @@ void OutputFiles::open_for_output(const Text& name, int file_number, int record_
     const FileHandle handle = open_handle(normalised.drive, normalised.system_path);
     OutputFile* file = nullptr;
     try {
-        file = &files_.try_emplace(file_number).first->second;
-        file->full_path = normalised.full_path;
+        OutputFile opened;
+        opened.file_number = file_number;
+        opened.full_path = normalised.full_path;
+        const auto after = std::find_if(files_.begin(), files_.end(), [&](const OutputFile& f) {
+            return f.file_number > file_number;
+        });
+        file = &*files_.insert(after, std::move(opened));
     } catch (const std::bad_alloc&) {
-        files_.erase(file_number);
         file_system_.close(handle);
         raise_error(error::out_of_memory);
     }
-    file->file_number = file_number;
     file->handle = handle;
     const DeviceInfo info = file_system_.device_info(handle);
     if (info.is_device) {
@@ -110,7 +125,7 @@ void OutputFiles::open_for_output(const Text& name, int file_number, int record_
 }
 
 bool OutputFiles::disk_file_open_as(const Text& full_path) const {
-    for (const auto& [number, file] : files_) {
+    for (const OutputFile& file : files_) {
         if (!file.is_device && file.full_path == full_path) return true;
     }
     return false;
@@ -132,9 +147,9 @@ FileHandle OutputFiles::open_handle(char drive, const Text& system_path) {
 }
 
 void OutputFiles::write_line(int file_number, const Text& text) {
-    auto found = valid_file_number(file_number) ? files_.find(file_number) : files_.end();
-    if (found == files_.end()) raise_error(error::bad_file_name_or_number);
-    OutputFile& file = found->second;
+    OutputFile* found = valid_file_number(file_number) ? find(file_number) : nullptr;
+    if (found == nullptr) raise_error(error::bad_file_name_or_number);
+    OutputFile& file = *found;
     for (char c : text) put_byte(file, static_cast<Byte>(c));
     put_byte(file, carriage_return);
     put_byte(file, line_feed);
@@ -180,12 +195,11 @@ void OutputFiles::close_and_raise(OutputFile& file, ErrorKey key) {
 
 void OutputFiles::close_file(const std::vector<int>& numbers) {
     if (numbers.empty()) {
-        while (!files_.empty()) close_one(files_.begin()->second);
+        while (!files_.empty()) close_one(files_.front());
         return;
     }
     for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
-        auto found = files_.find(*number);
-        if (found != files_.end()) close_one(found->second);
+        if (OutputFile* found = find(*number)) close_one(*found);
     }
 }
 
@@ -206,7 +220,7 @@ void OutputFiles::close_one(OutputFile& file) {
 }
 
 void OutputFiles::remove(OutputFile& file) {
-    files_.erase(file.file_number);
+    files_.erase(files_.begin() + (&file - files_.data()));
 }
 
 }  // namespace briskelm

@@ -2,7 +2,6 @@
 // an existing file, and the run-time errors of opening, writing and closing.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "core/endings.h"
@@ -44,9 +43,11 @@ public:
     // that are not open are passed over.
     void close_file(const std::vector<int>& numbers);
 
-    bool is_open(int file_number) const { return files_.count(file_number) != 0; }
+    bool is_open(int file_number) const { return find(file_number) != nullptr; }
 
 private:
+    OutputFile* find(int file_number);
+    const OutputFile* find(int file_number) const;
     bool disk_file_open_as(const Text& full_path) const;
     FileHandle open_handle(char drive, const Text& system_path);
     void put_byte(OutputFile& file, Byte b);
@@ -59,7 +60,9 @@ private:
     void remove(OutputFile& file);
 
     FileSystem& file_system_;
-    std::map<int, OutputFile> files_;  // the open-file table, by file number
+    // The open-file table, in the order of the file numbers. At most 255 entries, so a plain
+    // vector is all the table needs.
+    std::vector<OutputFile> files_;
 };
 
 }  // namespace briskelm
