@@ -26,10 +26,7 @@ using test::PtyPair;
 using test::same_modes;
 using test::written_so_far;
 
-const std::string restore_string =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[0m\x1b[?7h\x1b[?25h";
+const std::string& restore_string = test::terminal_restore_bytes;
 
 // What a run through every terminal call showed. The defaults are a run without a fault.
 struct Outcome {

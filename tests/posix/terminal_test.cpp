@@ -24,10 +24,7 @@ using test::run_in_child;
 using test::same_modes;
 using test::written_so_far;
 
-const std::string restore_string =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[0m\x1b[?7h\x1b[?25h";
+const std::string& restore_string = test::terminal_restore_bytes;
 
 struct ModeFlag {
     const char* name;
