@@ -24,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # CMAKE_CXX_FLAGS_RELWITHDEBINFO, the project's warning flags and the program's link options
 # (immediate binding and full RELRO, cmake/packaging.cmake), so that both are built alike.
-g++ -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -Wpedantic -Werror -Wl,-z,relro,-z,now \
+g++ -std=c++20 -O2 -g -DNDEBUG -Wall -Wextra -Wpedantic -Wl,-z,relro,-z,now \
     -o "$work/minimal_door" "$here/minimal_door.cpp"
 minimal="$work/minimal_door"
 
