@@ -51,11 +51,9 @@ void key_prompt_pause() {
 }
 
 std::unique_ptr<KeyInput> make_key_input(bool input_redirected, const Terminal& terminal,
-                                         const TerminalEnvironment& environment,
-                                         TerminalDisplay& display) {
+                                         const RenderOptions& options, TerminalDisplay& display) {
     auto repaint = [&display] { display.repaint(); };
     if (input_redirected) return std::make_unique<RedirectedKeyInput>(STDIN_FILENO, repaint);
-    const RenderOptions options = render_options_for(environment);
     const InputCodeset codeset = options.glyphs == RenderOptions::Glyphs::cp437_bytes
                                      ? InputCodeset::cp437
                                      : InputCodeset::utf8;
@@ -91,23 +89,25 @@ int main(int argc, char** argv) {
     const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
     if (!command_line.run) return answer_command_line(command_line);
 
-    const bool input_redirected = !is_terminal(STDIN_FILENO);
-    const bool output_redirected = !is_terminal(STDOUT_FILENO);
+    const TerminalDescriptors descriptors = choose_terminal_descriptors();
+    const bool input_redirected = descriptors.input_redirected();
+    const bool output_redirected = descriptors.output_redirected();
     // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    Terminal terminal;  // raw mode, signal handlers; put back on every ending
+    Terminal terminal(descriptors);  // raw mode, signal handlers; put back on every ending
     if (const int error = terminal.setup_error(); error != 0) {
         report_terminal_setup_failure(error);
         return failure_exit_status;
     }
     const TerminalEnvironment environment =
         read_terminal_environment(!(input_redirected && output_redirected));
-    TerminalDisplay display(terminal, render_options_for(environment));
+    const RenderOptions render_options = render_options_for(environment);
+    TerminalDisplay display(terminal, render_options);
     StdoutStream standard_output;
     Screen screen = make_screen(terminal);
     Console console(screen, display, standard_output);
-    const auto keys = make_key_input(input_redirected, terminal, environment, display);
+    const auto keys = make_key_input(input_redirected, terminal, render_options, display);
     PosixFileSystem file_system;
     OutputFiles files(file_system);
     PosixClock clock;

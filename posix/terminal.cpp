@@ -70,11 +70,11 @@ TerminalDescriptors screen_of_keyboard(TerminalDescriptors descriptors) {
     return descriptors;
 }
 
-}  // namespace
-
 bool is_terminal(int fd) {
     return is_terminal(system_terminal_control(), fd);
 }
+
+}  // namespace
 
 TerminalDescriptors choose_terminal_descriptors() {
     TerminalDescriptors descriptors;

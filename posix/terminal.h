@@ -15,20 +15,23 @@ namespace briskelm {
 
 class SignalGuard;
 
-// Whether fd is a terminal, asked as the Terminal asks (see terminal_calls.h): an interrupted
-// question is asked again, and a terminal that fails is still one.
-bool is_terminal(int fd);
-
 // The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
 // the screen (-1 when there is none to draw on).
 struct TerminalDescriptors {
     int input_fd = -1;
     int output_fd = -1;
     bool owns_output_fd = false;  // opened for the run; closed with the Terminal
+
+    // Standard input is not the keyboard: the name comes from a file or a pipe.
+    bool input_redirected() const { return input_fd < 0; }
+    // Standard output is not the screen (the screen, if any, is the keyboard's terminal).
+    bool output_redirected() const { return output_fd != 1; }
 };
 
 // The screen is standard output when that is a terminal; else, when standard input is one, that
 // same terminal (opened again for writing, since standard output went elsewhere); else none.
+// Whether a descriptor is a terminal is asked as the Terminal asks (see terminal_calls.h): an
+// interrupted question is asked again, and a terminal that fails is still one.
 TerminalDescriptors choose_terminal_descriptors();
 
 // The one line on standard error for a Terminal's setup_error(), such as
@@ -41,8 +44,8 @@ public:
 
     // Takes the terminal chosen from the standard descriptors, with the signal handlers.
     Terminal();
-    // Takes the given descriptors (tests: a pseudo-terminal), making every terminal call through
-    // control, which must outlive the Terminal. One Terminal at a time.
+    // Takes the given descriptors (the chosen ones, or a test's pseudo-terminal), making every
+    // terminal call through control, which must outlive the Terminal. One Terminal at a time.
     explicit Terminal(TerminalDescriptors descriptors, Signals signals = Signals::handled,
                       const TerminalControl& control = system_terminal_control());
     ~Terminal();
