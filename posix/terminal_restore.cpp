@@ -51,12 +51,11 @@ void build_bytes(std::string_view shape_reset) {
     point.length = n;
 }
 
-// Sets the saved modes when they are due; true when they are in place.
-bool put_back_modes() {
+// Sets the saved modes when they are due; they stay due while the terminal does not take them.
+void put_back_modes() {
     if (point.modes_due) {
         point.modes_due = change_modes(*point.control, point.input_fd, point.saved) != 0;
     }
-    return !point.modes_due;
 }
 
 }  // namespace
@@ -105,14 +104,14 @@ void set_cursor_shape_reset(std::string_view bytes) {
     build_bytes(bytes);
 }
 
-bool restore(Release why) {
-    if (point.state == unheld) return true;  // never taken: nothing to put back
+void restore(Release why) {
+    if (point.state == unheld) return;  // never taken: nothing to put back
     if (point.state == held_now) {
         if (point.output_fd >= 0) write_all(point.output_fd, {point.bytes, point.length});
         point.modes_due = point.has_termios;
     }
     if (point.state != released) point.state = why == Release::stop ? stopped : released;
-    return put_back_modes();
+    put_back_modes();
 }
 
 bool retake() {

@@ -41,9 +41,8 @@ void set_cursor_shape_reset(std::string_view bytes);
 
 // Puts the terminal back when it is held: the restore string, then the saved termios. The string
 // is written once; the modes are set again by every later call for as long as the terminal does
-// not show them, so that each ending tries again what an earlier one could not do. True when
-// the terminal has its saved modes (or there were none to put back).
-bool restore(Release why);
+// not show them, so that each ending tries again what an earlier one could not do.
+void restore(Release why);
 // Raw mode again after a stop, unless the process now runs in the background (then it waits for
 // the SIGCONT of the next `fg`). True when the terminal is held afterwards; when raw mode could
 // not be set, it stays let go and the saved modes are due again at the end.
