@@ -60,7 +60,8 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
     std::vector<ReadArgument> read;
     if (argc < 2) return read;
     const auto unrecognized = [&](const char* argument) {
-        read.push_back({ReadArgument::Kind::unrecognized, Option::help, argument});
+        read.push_back(
+            {ReadArgument::Kind::unrecognized, Option::help, argument != nullptr ? argument : ""});
     };
 
     // getopt_long keeps its place in globals: 0 starts a fresh reading, and opterr 0 keeps it

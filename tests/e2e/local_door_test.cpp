@@ -1,7 +1,7 @@
 // The local door test as a door author runs it on a UTF-8 terminal: BRISKELM, and when it
 // succeeds a door under luit, which turns the door's code page 437 text into UTF-8. The door is
 // a fixture of our own (fixtures/greeting_door.sh) that reads DOOR.SYS or door32.sys and greets
-// the caller in a double-line frame (a plain ASCII one for a caller without ANSI), with the
+// the caller in a double-line box (a plain ASCII one for a caller without ANSI), with the
 // minutes left; the whole line runs in tmux, whose screen the test reads back.
 #include <gtest/gtest.h>
 
@@ -41,10 +41,10 @@ Command door_line(const std::filesystem::path& directory, std::string_view optio
             {}};
 }
 
-// What luit -encoding CP437 shows for C9 CD BB, the top of a double-line frame in code page
+// What luit -encoding CP437 shows for C9 CD BB, the top of a double-line box in code page
 // 437: the screen's rows that are not blank, ╔═╗ where it translates. nullopt when luit is not
 // installed. Asked once, in a tmux pane, as luit needs a terminal.
-const std::optional<std::string>& luit_shows_frame_top() {
+const std::optional<std::string>& luit_shows_box_top() {
     static const std::optional<std::string> shows = []() -> std::optional<std::string> {
         TmuxSession s({{"/bin/sh", "-c",
                         "command -v luit >/dev/null || exit 127;"
@@ -65,7 +65,7 @@ const std::optional<std::string>& luit_shows_frame_top() {
 // Why the door test cannot run here, if it cannot.
 std::optional<std::string> why_no_door_test_here() {
     if (!TmuxSession::available()) return "tmux is not installed";
-    const auto& shows = luit_shows_frame_top();
+    const auto& shows = luit_shows_box_top();
     if (!shows) return "luit is not installed";
     if (shows->find("\u2554\u2550\u2557") == std::string::npos) {
         return "luit here does not turn code page 437 into UTF-8; for C9 CD BB it shows\n" + *shows;
@@ -73,13 +73,13 @@ std::optional<std::string> why_no_door_test_here() {
     return std::nullopt;
 }
 
-// The door's pens: ESC[1;36m for the frame, ESC[1;33m for the greeting, read back by tmux as
+// The door's pens: ESC[1;36m for the box, ESC[1;33m for the greeting, read back by tmux as
 // bold and the colour.
-const TerminalCell frame_pen{" ", Colour::indexed(6), Colour::terminal_default(), false, true};
+const TerminalCell box_pen{" ", Colour::indexed(6), Colour::terminal_default(), false, true};
 const TerminalCell greeting_pen{" ", Colour::indexed(3), Colour::terminal_default(), false, true};
 
-// A frame row: its glyphs given as UTF-8, each in the pen of frame_pen or greeting_pen.
-RowPicture frame_row(const std::vector<std::pair<std::string, const TerminalCell*>>& pieces) {
+// A box row: its glyphs given as UTF-8, each in the pen of box_pen or greeting_pen.
+RowPicture box_row(const std::vector<std::pair<std::string, const TerminalCell*>>& pieces) {
     RowPicture picture;
     for (const auto& [text, pen] : pieces) {
         for (const std::string& glyph : glyphs_of(text)) {
@@ -115,7 +115,7 @@ class LocalDoorTest : public InTempDir {};
         5s);
 }
 
-TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInAFrameOfUnicodeGlyphs) {
+TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInABoxOfUnicodeGlyphs) {
     if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
     struct Case {
         const char* name;
@@ -145,22 +145,21 @@ TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInAFrameOfUnicodeGlyphs) {
 
         const std::string greeting = " Hello, " + c.greeted + "! ";
         const std::string rule = repeated("\u2550", glyphs_of(greeting).size());
-        const RowPicture top = frame_row({{"\u2554" + rule + "\u2557", &frame_pen}});
-        // The door asks for Enter once the whole frame is drawn.
+        const RowPicture top = box_row({{"\u2554" + rule + "\u2557", &box_pen}});
+        // The door asks for Enter once the whole box is drawn.
         ASSERT_TRUE(wait_for_row(s, 6, "Press Enter to leave the door."));
         EXPECT_TRUE(row_is(s, 1, top));
         EXPECT_TRUE(row_is(
             s, 2,
-            frame_row(
-                {{"\u2551", &frame_pen}, {greeting, &greeting_pen}, {"\u2551", &frame_pen}})));
-        EXPECT_TRUE(row_is(s, 3, frame_row({{"\u255a" + rule + "\u255d", &frame_pen}})));
+            box_row({{"\u2551", &box_pen}, {greeting, &greeting_pen}, {"\u2551", &box_pen}})));
+        EXPECT_TRUE(row_is(s, 3, box_row({{"\u255a" + rule + "\u255d", &box_pen}})));
         EXPECT_EQ(trimmed_row(s, 5), c.minutes_left + " minutes left.");
         EXPECT_TRUE(leave_the_door(s));
     }
 }
 
 // A caller without ANSI: the door reads so from either file and draws no control sequence, so
-// the plain frame stands below what BRISKELM left on the screen.
+// the plain box stands below what BRISKELM left on the screen.
 TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
     if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
     for (const std::string drop_file : {"DOOR.SYS", "door32.sys"}) {
@@ -189,7 +188,7 @@ TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
 TEST_F(LocalDoorTest, DoorDoesNotStartAfterARunThatEndsInAnError) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     // Without luit the door could not start either way, and the test would show nothing.
-    if (!luit_shows_frame_top()) GTEST_SKIP() << "luit is not installed";
+    if (!luit_shows_box_top()) GTEST_SKIP() << "luit is not installed";
     std::filesystem::create_directory(dir / "DOOR.SYS");  // Path/File access error
     TmuxSession s(door_line(dir.path()));
     ASSERT_TRUE(answer_question(s, "John Smith"));
