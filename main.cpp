@@ -9,7 +9,6 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
@@ -17,6 +16,7 @@
 #include "console/console.h"
 #include "core/screen.h"
 #include "files/output_files.h"
+#include "posix/argument_reader.h"
 #include "posix/environment.h"
 #include "posix/posix_clock.h"
 #include "posix/posix_file_system.h"
@@ -85,7 +85,7 @@ int answer_command_line(const CommandLine& answer) {
 
 int main(int argc, char** argv) {
     fill_closed_standard_descriptors();
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<ReadArgument> arguments = read_arguments(argc, argv);
     const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
     if (!command_line.run) return answer_command_line(command_line);
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     OutputFiles files(file_system);
     PosixClock clock;
     MainTexts texts;
-    MainSequenceServices app{console, *keys, files, clock};
+    MainSequenceServices app{console, *keys, files, clock, command_line.options};
 
     RunServices services{console,
                          files,

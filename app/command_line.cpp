@@ -1,38 +1,42 @@
 #include "app/command_line.h"
 
-#include <array>
+#include <optional>
+
+#include "core/hex_digits.h"
 
 namespace briskelm {
 
 namespace {
 
 constexpr std::string_view usage_text =
-    "Usage: briskelm [OPTION]\n"
-    "Make a DOOR.SYS drop file in the current directory, so that a door program can be\n"
-    "started locally. Asks the caller's name on the terminal (or reads it from standard\n"
-    "input), writes DOOR.SYS and shows \" Done...\".\n"
+    "Usage: briskelm [OPTION]...\n"
+    "Make a DOOR.SYS drop file in the current directory, so that a door program\n"
+    "can be started locally. Asks the caller's name on the terminal (or reads it\n"
+    "from standard input), writes the drop files and shows \" Done...\".\n"
     "\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
+    "      --door32             also write door32.sys, for the same caller\n"
+    "      --time-left=MINUTES  the minutes left, 0 to 1440 (226 when not given)\n"
+    "      --security=LEVEL     the security level, 0 to 65535 (255)\n"
+    "      --node=N             the node number, 1 to 255 (1)\n"
+    "      --ascii              a caller without ANSI graphics\n"
+    "  -h, --help               show this help and exit\n"
+    "  -V, --version            show the version and exit\n"
     "\n"
-    "Exit status: 0 when DOOR.SYS is written; the error's number after an error report\n"
-    "(61 Disk full, 75 Path/File access error, ...); 130 after Ctrl-C; 1 when the terminal\n"
-    "cannot be used; 2 for a wrong argument.\n"
+    "Exit status: 0 when the files are written; the error's number after an error\n"
+    "report (61 Disk full, 75 Path/File access error, ...); 130 after Ctrl-C;\n"
+    "1 when the terminal cannot be used; 2 for a wrong argument.\n"
     "\n"
-    "The keys, the lines of DOOR.SYS and every report: man briskelm\n";
+    "The keys, the lines of the files and every report: man briskelm\n";
 
 // The argument as the message shows it: control bytes are written as \xHH, so that an
 // argument cannot send a terminal command to the user's screen.
 std::string shown_argument(std::string_view argument) {
-    constexpr std::array<char, 16> hex_digits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                 '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
     std::string shown;
     for (const char c : argument) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             shown += "\\x";
-            shown += hex_digits[byte >> 4];
-            shown += hex_digits[byte & 0x0F];
+            append_hex_digits(shown, byte, 2);
         } else {
             shown += c;
         }
@@ -40,39 +44,103 @@ std::string shown_argument(std::string_view argument) {
     return shown;
 }
 
-CommandLine refused(std::string_view argument) {
+const OptionSpelling& spelling_of(Option option) {
+    for (const OptionSpelling& spelling : option_table) {
+        if (spelling.option == option) return spelling;
+    }
+    return option_table.front();  // not reached: every option has its row
+}
+
+// "--node (1 to 255)": the option and the range of its value, as the refusals name them.
+std::string option_with_range(const OptionSpelling& spelling) {
+    return std::string("--") + spelling.long_name + " (" + std::to_string(spelling.lowest) +
+           " to " + std::to_string(spelling.highest) + ")";
+}
+
+CommandLine refused(const std::string& message) {
     CommandLine answer;
     answer.run = false;
     answer.exit_status = usage_exit_status;
-    answer.standard_error = "briskelm: unrecognized argument '" + shown_argument(argument) +
-                            "'\nTry 'briskelm --help'.\n";
+    answer.standard_error = "briskelm: " + message + "\nTry 'briskelm --help'.\n";
     return answer;
 }
 
-CommandLine shown(std::string text) {
-    CommandLine answer;
-    answer.run = false;
-    answer.standard_output = std::move(text);
-    return answer;
+// The value as a decimal number within the option's range: digits only, at least one.
+std::optional<int> number_in_range(std::string_view value, const OptionSpelling& spelling) {
+    if (value.empty()) return std::nullopt;
+    long long number = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+        if (number > spelling.highest) return std::nullopt;
+    }
+    if (number < spelling.lowest) return std::nullopt;
+    return static_cast<int>(number);
+}
+
+void set_option(RunOptions& options, Option option, int value) {
+    switch (option) {
+        case Option::door32:
+            options.door32 = true;
+            break;
+        case Option::time_left:
+            options.minutes_left = value;
+            break;
+        case Option::security:
+            options.security_level = value;
+            break;
+        case Option::node:
+            options.node = value;
+            break;
+        case Option::ascii:
+            options.ansi = false;
+            break;
+        case Option::help:
+        case Option::version:
+            break;
+    }
+}
+
+// The refusal of an argument, or nothing for a good one.
+std::optional<std::string> fault_of(const ReadArgument& argument) {
+    const OptionSpelling& spelling = spelling_of(argument.option);
+    switch (argument.kind) {
+        case ReadArgument::Kind::unrecognized:
+            return "unrecognized argument '" + shown_argument(argument.text) + "'";
+        case ReadArgument::Kind::missing_value:
+            return "missing value for " + option_with_range(spelling);
+        case ReadArgument::Kind::unwanted_value:
+            return std::string("--") + spelling.long_name + " takes no value";
+        case ReadArgument::Kind::option:
+            break;
+    }
+    if (spelling.takes_value && !number_in_range(argument.text, spelling)) {
+        return "invalid value '" + shown_argument(argument.text) + "' for " +
+               option_with_range(spelling);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-CommandLine read_command_line(std::span<const std::string_view> arguments,
-                              std::string_view version) {
-    bool options_ended = false;
-    for (const std::string_view argument : arguments) {
-        if (options_ended) return refused(argument);
-        if (argument == "-h" || argument == "--help") return shown(std::string(usage_text));
-        if (argument == "-V" || argument == "--version")
-            return shown("briskelm " + std::string(version) + "\n");
-        if (argument == "--") {
-            options_ended = true;
-            continue;
-        }
-        return refused(argument);
+CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version) {
+    for (const ReadArgument& argument : arguments) {
+        if (const auto fault = fault_of(argument)) return refused(*fault);
     }
-    return {};
+    CommandLine answer;
+    for (const ReadArgument& argument : arguments) {
+        if (argument.option == Option::help || argument.option == Option::version) {
+            answer.run = false;
+            answer.standard_output = argument.option == Option::help
+                                         ? std::string(usage_text)
+                                         : "briskelm " + std::string(version) + "\n";
+            return answer;
+        }
+        const OptionSpelling& spelling = spelling_of(argument.option);
+        set_option(answer.options, argument.option,
+                   spelling.takes_value ? *number_in_range(argument.text, spelling) : 0);
+    }
+    return answer;
 }
 
 }  // namespace briskelm

@@ -1,17 +1,21 @@
-// The program's arguments: none, apart from the two that every command takes.
+// What the program's arguments ask for: a run with its options, the help or the version, or a
+// refusal.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/run_options.h"
+#include "core/option_table.h"
+
 namespace briskelm {
 
-// What the arguments ask for. A run with nothing to show goes on to make DOOR.SYS; otherwise
-// the texts are written and the process ends with the status, before anything is drawn or any
-// file is touched.
+// A run goes on to make the drop files with the options; otherwise the texts are written and
+// the process ends with the status, before anything is drawn or any file is touched.
 struct CommandLine {
     bool run = true;
+    RunOptions options;
     std::string standard_output;
     std::string standard_error;
     int exit_status = 0;
@@ -20,10 +24,10 @@ struct CommandLine {
 // Status of a refused argument, as for any command's usage error.
 inline constexpr int usage_exit_status = 2;
 
-// -h/--help gives the usage text, -V/--version "briskelm VERSION"; the first argument that is
-// neither is refused, so that no run ignores an argument. "--" ends the options, and an
-// operand after it is refused too. The arguments come without the program's own name.
-CommandLine read_command_line(std::span<const std::string_view> arguments,
-                              std::string_view version);
+// Every argument is looked at before any is acted on: the first one wrong (an operand, an
+// unknown option, a value missing, unwanted, not a number or out of range) refuses the whole
+// command line. Otherwise -h/--help or -V/--version, whichever comes first, is answered; else
+// the run's options are those given, the last of a repeated option winning.
+CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version);
 
 }  // namespace briskelm

@@ -51,7 +51,8 @@ void run_main_sequence(Frame& frame, MainSequenceServices& services, MainTexts& 
         // Shown before the file is written, which may take a while on a slow disk.
         console.present();
     });
-    frame.call(site::drop_file, [&] { write_drop_file(services.files, services.clock, texts); });
+    frame.call(site::drop_file,
+               [&] { write_drop_file(services.files, services.clock, texts, services.options); });
     frame.call(site::done_colour, [&] { console.set_colour(light_cyan, black); });
     frame.call(site::done, [&] { console.write_line(" Done..."); });
     frame.call(site::final_colour, [&] { console.set_colour(light_grey, black); });

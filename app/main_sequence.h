@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/main_texts.h"
+#include "app/run_options.h"
 
 namespace briskelm {
 
@@ -16,9 +17,11 @@ struct MainSequenceServices {
     KeyInput& keys;
     OutputFiles& files;
     const Clock& clock;
+    const RunOptions& options;  // what the command line chose for the drop files
 };
 
-// Draws the title block, asks for the caller's name, writes DOOR.SYS and ends the program.
+// Draws the title block, asks for the caller's name, writes the drop files and ends the
+// program.
 // It does not return: its last step is end_program.
 [[noreturn]] void run_main_sequence(Frame& frame, MainSequenceServices& services, MainTexts& texts);
 

@@ -72,7 +72,6 @@ public:
             return;
         }
         if (is_refused(c)) raise_error(error::bad_file_name);
-        c = upper(c);
         if (dots_ > 0 || (c == '.' && path_.size() == component_start_)) {
             add_dot_component_character(c);
             return;
@@ -102,6 +101,14 @@ public:
     NormalisedName finish() {
         if (wild_) raise_error(error::bad_file_name);
         end_component();
+        // The name's own part of the full path is upper case, so that the already-open test
+        // takes DOOR.SYS and door.sys for one file, as the names of one file on DOS; the
+        // system is handed the name in the case given, so that a name the doors look for in
+        // lower case (door32.sys) is made so.
+        Text full_path = path_;
+        std::transform(full_path.begin() + static_cast<std::ptrdiff_t>(directory_end_),
+                       full_path.end(),
+                       full_path.begin() + static_cast<std::ptrdiff_t>(directory_end_), upper);
         Text system_path;
         for (int i = 0; i < climbs_into_directory_; ++i) system_path += "../";
         std::size_t from = relative_ ? directory_end_ : 2;
@@ -111,7 +118,7 @@ public:
         // assigned: g++ 12 at -O3 inlines the assignment's copy and reports a false overlap
         // (-Wrestrict, GCC bug 105329) for a one-character literal assigned to a std::string.
         if (system_path.empty()) system_path.push_back('.');
-        return {drive_, path_, system_path};
+        return {drive_, full_path, system_path};
     }
 
 private:
@@ -168,7 +175,7 @@ private:
     }
 
     char drive_;
-    Text path_;
+    Text path_;  // the name's part in the case given; finish() makes it upper case
     std::vector<std::size_t> starts_;  // where each directory component of path_ begins
     std::size_t directory_end_ = 0;    // where the name's own part of path_ begins
     int climbs_into_directory_ = 0;    // ".." that went above the start of the name

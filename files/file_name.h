@@ -16,8 +16,9 @@ struct NormalisedName {
     // resolved: what the already-open test compares. The current directory stands in it as
     // the system gives it.
     Text full_path;
-    // What the file system is handed: relative to the current directory unless the name
-    // began with a separator; "/" separates.
+    // What the file system is handed: the same name, cut and resolved alike but in the case
+    // given, relative to the current directory unless the name began with a separator; "/"
+    // separates.
     Text system_path;
 };
 

@@ -1,21 +1,14 @@
 #include "runtime/call_site.h"
 
+#include "core/hex_digits.h"
+
 namespace briskelm {
-
-namespace {
-
-void append_hex(Text& out, std::uint16_t value) {
-    constexpr char digits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xF];
-}
-
-}  // namespace
 
 Text call_site_text(CallSite site) {
     Text out;
-    append_hex(out, site.segment);
+    append_hex_digits(out, site.segment, 4);
     out += ':';
-    append_hex(out, site.offset);
+    append_hex_digits(out, site.offset, 4);
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/drop_file_texts.h"
 #include "core/endings.h"
@@ -157,6 +159,155 @@ TEST_F(DropFileTest, AFullDiskLeavesWhatTheSystemTook) {
     EXPECT_EQ(fs.content("DOOR.SYS"),
               "COM0:\r\n0\r\n8\r\n1\r\n0\r\nY\r\nN\r\nY\r\nN\r\nX\r\nBRISKELM drop ma");
     EXPECT_FALSE(files.is_open(1));
+}
+
+// Lines of a file of CR LF lines replaced: {line number, new text}.
+Text with_lines(const Text& file, const std::vector<std::pair<int, Text>>& changes) {
+    std::vector<Text> lines;
+    for (std::size_t at = 0; at < file.size();) {
+        const std::size_t end = file.find("\r\n", at);
+        lines.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    for (const auto& [number, text] : changes)
+        lines.at(static_cast<std::size_t>(number - 1)) = text;
+    Text out;
+    for (const Text& line : lines) out += line + "\r\n";
+    return out;
+}
+
+template <class Change>
+RunOptions options_with(Change change) {
+    RunOptions options;
+    change(options);
+    return options;
+}
+
+// Each option changes its own lines of DOOR.SYS and no other; without --door32 there is no
+// door32.sys.
+TEST(DropFileOptionsTest, EachOptionSetsExactlyItsLinesOfDoorSys) {
+    struct Case {
+        const char* name;
+        RunOptions options;
+        std::vector<std::pair<int, Text>> lines;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"--door32", options_with([](auto& o) { o.door32 = true; }), {}},
+        {"--time-left=0",
+         options_with([](auto& o) { o.minutes_left = 0; }),
+         {{18, "0"}, {19, "0"}}},
+        {"--time-left=5",
+         options_with([](auto& o) { o.minutes_left = 5; }),
+         {{18, "300"}, {19, "5"}}},
+        {"--time-left=226",
+         options_with([](auto& o) { o.minutes_left = 226; }),
+         {{18, "13560"}, {19, "226"}}},
+        {"--time-left=1440",
+         options_with([](auto& o) { o.minutes_left = 1440; }),
+         {{18, "86400"}, {19, "1440"}}},
+        {"--security=0", options_with([](auto& o) { o.security_level = 0; }), {{15, "0"}}},
+        {"--security=65535",
+         options_with([](auto& o) { o.security_level = 65535; }),
+         {{15, "65535"}}},
+        {"--node=255", options_with([](auto& o) { o.node = 255; }), {{4, "255"}}},
+        {"--ascii", options_with([](auto& o) { o.ansi = false; }), {{20, "NG"}}},
+        {"all",
+         {true, 7, 10, 2, false},
+         {{4, "2"}, {15, "10"}, {18, "420"}, {19, "7"}, {20, "NG"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        OutputFiles table(disk);
+        MainTexts main_texts{"john smith", {}, {}};
+        write_drop_file(table, FixedClock({2024, 6, 15}), main_texts, c.options);
+        EXPECT_EQ(disk.content("DOOR.SYS"),
+                  with_lines(test::expected_drop_file("JOHN SMITH", "06/15/24"), c.lines));
+        EXPECT_EQ(disk.nodes.count("door32.sys"), c.options.door32 ? 1u : 0u);
+    }
+}
+
+TEST(DropFileOptionsTest, Door32SysByteForByte) {
+    using test::Door32Values;
+    struct Case {
+        const char* name;
+        Text typed;
+        RunOptions options;
+        Text name_line;
+        Door32Values values;
+    };
+    const auto door32 = [](auto change) {
+        return options_with([&](RunOptions& o) {
+            o.door32 = true;
+            change(o);
+        });
+    };
+    const auto no_change = [](RunOptions&) {};
+    const Case cases[] = {
+        {"no other option", "john smith", door32(no_change), "JOHN SMITH", {}},
+        {"empty name", "", door32(no_change), "", {}},
+        {"code page 437 letters",
+         "j\x81rgen \x84\xe1",
+         door32(no_change),
+         "J\x81RGEN \x84\xe1",
+         {}},
+        {"255 characters", Text(255, 'z'), door32(no_change), Text(255, 'Z'), {}},
+        {"time left 0", "x", door32([](auto& o) { o.minutes_left = 0; }), "X", {.minutes = "0"}},
+        {"time left 1440",
+         "x",
+         door32([](auto& o) { o.minutes_left = 1440; }),
+         "X",
+         {.minutes = "1440"}},
+        {"security 0", "x", door32([](auto& o) { o.security_level = 0; }), "X", {.security = "0"}},
+        {"security 65535",
+         "x",
+         door32([](auto& o) { o.security_level = 65535; }),
+         "X",
+         {.security = "65535"}},
+        {"node 1", "x", door32([](auto& o) { o.node = 1; }), "X", {.node = "1"}},
+        {"node 255", "x", door32([](auto& o) { o.node = 255; }), "X", {.node = "255"}},
+        {"ascii", "x", door32([](auto& o) { o.ansi = false; }), "X", {.emulation = "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        OutputFiles table(disk);
+        MainTexts main_texts{c.typed, {}, {}};
+        write_drop_file(table, FixedClock({2024, 6, 15}), main_texts, c.options);
+        const Text file = disk.content("door32.sys");
+        EXPECT_EQ(file, test::expected_door32_file(c.name_line, c.values));
+        // Lines 6 and 7 hold the same bytes as line 10 of DOOR.SYS.
+        EXPECT_EQ(line_of(file, 6), line_of(disk.content("DOOR.SYS"), 10));
+        EXPECT_FALSE(table.is_open(1) || table.is_open(2));
+    }
+    EXPECT_EQ(test::expected_door32_file("JOHN SMITH").size(), 70u);
+}
+
+// door32.sys is opened only once DOOR.SYS is whole and closed, as file number 2.
+TEST_F(DropFileTest, Door32SysFollowsAClosedDoorSys) {
+    RunOptions options;
+    options.door32 = true;
+    texts.user_name = "john smith";
+    write_drop_file(files, FixedClock({2024, 6, 15}), texts, options);
+    EXPECT_EQ(fs.calls, (Calls{"open_existing DOOR.SYS", "create DOOR.SYS", "close",
+                               "open_existing DOOR.SYS", "device_info", "truncate", "write 237",
+                               "seek_to_end", "close", "open_existing door32.sys",
+                               "create door32.sys", "close", "open_existing door32.sys",
+                               "device_info", "truncate", "write 70", "seek_to_end", "close"}));
+}
+
+TEST_F(DropFileTest, ADoor32SysThatCannotBeWrittenLeavesDoorSysWhole) {
+    fs.add_directory("door32.sys");
+    RunOptions options;
+    options.door32 = true;
+    texts.user_name = "john smith";
+    EXPECT_EQ(error_of([&] {
+                  write_drop_file(files, FixedClock({2024, 6, 15}), texts, options);
+              }),
+              error::path_file_access_error);
+    EXPECT_EQ(fs.content("DOOR.SYS"), test::expected_drop_file("JOHN SMITH", "06/15/24"));
+    EXPECT_FALSE(files.is_open(1) || files.is_open(2));
 }
 
 TEST(TextHelpersTest, MidTextTakesAtMostLengthFromStart) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -33,15 +34,22 @@ public:
 
     ::testing::AssertionResult is_drop_file(const std::optional<std::string>& file,
                                             std::string_view name_line) const {
-        if (!file) return ::testing::AssertionFailure() << "there is no DOOR.SYS";
+        return holds(file,
+                     [&](std::string_view date) { return expected_drop_file(name_line, date); });
+    }
+
+    // The file is what expected(date) makes for one of the run's dates.
+    ::testing::AssertionResult holds(
+        const std::optional<std::string>& file,
+        const std::function<std::string(std::string_view date)>& expected) const {
+        if (!file) return ::testing::AssertionFailure() << "there is no such file";
         const std::string last = drop_date_today();
-        const std::string expected = expected_drop_file(name_line, first_);
-        if (*file == expected || *file == expected_drop_file(name_line, last)) {
+        if (*file == expected(first_) || *file == expected(last)) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "DOOR.SYS differs; it holds\n"
+        return ::testing::AssertionFailure() << "the file differs; it holds\n"
                                              << ::testing::PrintToString(*file) << "\nexpected\n"
-                                             << ::testing::PrintToString(expected);
+                                             << ::testing::PrintToString(expected(first_));
     }
 
 private:

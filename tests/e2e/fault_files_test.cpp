@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/briskelm_binary.h"
+#include "e2e/expected_drop_file.h"
 #include "e2e/process_run.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
@@ -86,6 +87,25 @@ TEST(FaultFilesTest, SizeLimitAndADirectoryNamedDoorSys) {
         TempDir run_dir;
         run_case(c, run_dir.path(), run_dir / "DOOR.SYS");
     }
+}
+
+// door32.sys fails as DOOR.SYS does, with the same report at the same step, once DOOR.SYS
+// is whole and closed.
+TEST(FaultFilesTest, ADirectoryNamedDoor32SysLeavesDoorSysWhole) {
+    TempDir run_dir;
+    fs::create_directory(run_dir / "door32.sys");
+    const RunDates dates;
+    const RunResult run =
+        run_redirected({{briskelm_binary.string(), "--door32"}, run_dir.path(), {}},
+                       RedirectedInput::piped("John Smith\r"), 10s);
+    EXPECT_EQ(run.status, ExitStatus::exited(75)) << run.err;
+    EXPECT_TRUE(
+        run.out.ends_with("\r\nMaking DOOR.SYS file...\r\n"
+                          "Path/File access error in module BRISKELM at address 1F3A:0084\r\n"))
+        << ::testing::PrintToString(run.out);
+    EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), "JOHN SMITH"));
+    EXPECT_TRUE(fs::is_directory(run_dir / "door32.sys"));
+    EXPECT_TRUE(fs::is_empty(run_dir / "door32.sys"));
 }
 
 // Root may write anywhere, so these run the program as the user nobody.

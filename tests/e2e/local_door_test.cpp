@@ -1,7 +1,8 @@
 // The local door test as a door author runs it on a UTF-8 terminal: BRISKELM, and when it
 // succeeds a door under luit, which turns the door's code page 437 text into UTF-8. The door is
-// a fixture of our own (fixtures/greeting_door.sh) that greets the name of DOOR.SYS in a
-// double-line frame; the whole line runs in tmux, whose screen the test reads back.
+// a fixture of our own (fixtures/greeting_door.sh) that reads DOOR.SYS or door32.sys and greets
+// the caller in a double-line box (a plain ASCII one for a caller without ANSI), with the
+// minutes left; the whole line runs in tmux, whose screen the test reads back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,21 +29,22 @@ const std::filesystem::path greeting_door =
 // What the shell prints once the line has finished, with the line's status.
 constexpr std::string_view line_ended = "door line ended: ";
 
-// The line as the user types it, BRISKELM as "$0" and the door as "$1"; the door gets the
-// file's full path, as doors on Linux need it.
-Command door_line(const std::filesystem::path& directory) {
+// The line as the user types it, BRISKELM as "$0" with its options and the door as "$1"; the
+// door gets the drop file's full path, as doors on Linux need it.
+Command door_line(const std::filesystem::path& directory, std::string_view options = {},
+                  std::string_view drop_file = "DOOR.SYS") {
     return {{"/bin/sh", "-c",
-             "\"$0\" && luit -encoding CP437 \"$1\" \"$PWD/DOOR.SYS\"; echo \"" +
-                 std::string(line_ended) + "$?\"",
+             "\"$0\" " + std::string(options) + " && luit -encoding CP437 \"$1\" \"$PWD/" +
+                 std::string(drop_file) + "\"; echo \"" + std::string(line_ended) + "$?\"",
              briskelm_binary.string(), greeting_door.string()},
             directory,
             {}};
 }
 
-// What luit -encoding CP437 shows for C9 CD BB, the top of a double-line frame in code page
+// What luit -encoding CP437 shows for C9 CD BB, the top of a double-line box in code page
 // 437: the screen's rows that are not blank, ╔═╗ where it translates. nullopt when luit is not
 // installed. Asked once, in a tmux pane, as luit needs a terminal.
-const std::optional<std::string>& luit_shows_frame_top() {
+const std::optional<std::string>& luit_shows_box_top() {
     static const std::optional<std::string> shows = []() -> std::optional<std::string> {
         TmuxSession s({{"/bin/sh", "-c",
                         "command -v luit >/dev/null || exit 127;"
@@ -63,7 +65,7 @@ const std::optional<std::string>& luit_shows_frame_top() {
 // Why the door test cannot run here, if it cannot.
 std::optional<std::string> why_no_door_test_here() {
     if (!TmuxSession::available()) return "tmux is not installed";
-    const auto& shows = luit_shows_frame_top();
+    const auto& shows = luit_shows_box_top();
     if (!shows) return "luit is not installed";
     if (shows->find("\u2554\u2550\u2557") == std::string::npos) {
         return "luit here does not turn code page 437 into UTF-8; for C9 CD BB it shows\n" + *shows;
@@ -71,13 +73,13 @@ std::optional<std::string> why_no_door_test_here() {
     return std::nullopt;
 }
 
-// The door's pens: ESC[1;36m for the frame, ESC[1;33m for the greeting, read back by tmux as
+// The door's pens: ESC[1;36m for the box, ESC[1;33m for the greeting, read back by tmux as
 // bold and the colour.
-const TerminalCell frame_pen{" ", Colour::indexed(6), Colour::terminal_default(), false, true};
+const TerminalCell box_pen{" ", Colour::indexed(6), Colour::terminal_default(), false, true};
 const TerminalCell greeting_pen{" ", Colour::indexed(3), Colour::terminal_default(), false, true};
 
-// A frame row: its glyphs given as UTF-8, each in the pen of frame_pen or greeting_pen.
-RowPicture frame_row(const std::vector<std::pair<std::string, const TerminalCell*>>& pieces) {
+// A box row: its glyphs given as UTF-8, each in the pen of box_pen or greeting_pen.
+RowPicture box_row(const std::vector<std::pair<std::string, const TerminalCell*>>& pieces) {
     RowPicture picture;
     for (const auto& [text, pen] : pieces) {
         for (const std::string& glyph : glyphs_of(text)) {
@@ -105,50 +107,88 @@ std::string repeated(std::string_view glyph, std::size_t times) {
 
 class LocalDoorTest : public InTempDir {};
 
-TEST_F(LocalDoorTest, DoorGreetsTheNameOfDoorSysInAFrameOfUnicodeGlyphs) {
+// Waits for the door to end, after Enter, and the line to end with status 0.
+::testing::AssertionResult leave_the_door(TmuxSession& s) {
+    s.send_keys({"Enter"});
+    return s.wait_for(
+        [&] { return s.screen_text().find(std::string(line_ended) + "0") != std::string::npos; },
+        5s);
+}
+
+TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInABoxOfUnicodeGlyphs) {
     if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
     struct Case {
         const char* name;
         std::string typed;
-        std::string greeted;  // as the door shows line 10 of DOOR.SYS
+        std::string greeted;  // as the door shows the drop file's name
+        std::string options;
+        std::string drop_file;
+        std::string minutes_left;
     };
     const Case cases[] = {
-        {"a plain name", "John Smith", "JOHN SMITH"},
+        {"a plain name", "John Smith", "JOHN SMITH", "", "DOOR.SYS", "226"},
         // The letters go into DOOR.SYS as code page 437 bytes (upper case leaves them), and
         // come back through luit as the letters typed.
-        {"letters of code page 437", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER"},
+        {"letters of code page 437", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER", "",
+         "DOOR.SYS", "226"},
+        {"the time left of DOOR.SYS", "John Smith", "JOHN SMITH", "--time-left=5", "DOOR.SYS", "5"},
+        {"door32.sys", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER", "--door32",
+         "door32.sys", "226"},
+        {"door32.sys with a time left", "John Smith", "JOHN SMITH", "--door32 --time-left=1440",
+         "door32.sys", "1440"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir run_dir;
-        TmuxSession s(door_line(run_dir.path()));
+        TmuxSession s(door_line(run_dir.path(), c.options, c.drop_file));
         ASSERT_TRUE(answer_question(s, c.typed));
 
         const std::string greeting = " Hello, " + c.greeted + "! ";
         const std::string rule = repeated("\u2550", glyphs_of(greeting).size());
-        const RowPicture top = frame_row({{"\u2554" + rule + "\u2557", &frame_pen}});
-        // The door asks for Enter once the whole frame is drawn.
-        ASSERT_TRUE(wait_for_row(s, 5, "Press Enter to leave the door."));
+        const RowPicture top = box_row({{"\u2554" + rule + "\u2557", &box_pen}});
+        // The door asks for Enter once the whole box is drawn.
+        ASSERT_TRUE(wait_for_row(s, 6, "Press Enter to leave the door."));
         EXPECT_TRUE(row_is(s, 1, top));
         EXPECT_TRUE(row_is(
             s, 2,
-            frame_row(
-                {{"\u2551", &frame_pen}, {greeting, &greeting_pen}, {"\u2551", &frame_pen}})));
-        EXPECT_TRUE(row_is(s, 3, frame_row({{"\u255a" + rule + "\u255d", &frame_pen}})));
+            box_row({{"\u2551", &box_pen}, {greeting, &greeting_pen}, {"\u2551", &box_pen}})));
+        EXPECT_TRUE(row_is(s, 3, box_row({{"\u255a" + rule + "\u255d", &box_pen}})));
+        EXPECT_EQ(trimmed_row(s, 5), c.minutes_left + " minutes left.");
+        EXPECT_TRUE(leave_the_door(s));
+    }
+}
 
-        s.send_keys({"Enter"});  // leaves the door
-        EXPECT_TRUE(s.wait_for(
+// A caller without ANSI: the door reads so from either file and draws no control sequence, so
+// the plain box stands below what BRISKELM left on the screen.
+TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
+    if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
+    for (const std::string drop_file : {"DOOR.SYS", "door32.sys"}) {
+        SCOPED_TRACE(drop_file);
+        TempDir run_dir;
+        TmuxSession s(door_line(run_dir.path(), "--door32 --time-left=5 --ascii", drop_file));
+        ASSERT_TRUE(answer_question(s, "John Smith"));
+        ASSERT_TRUE(s.wait_for(
             [&] {
-                return s.screen_text().find(std::string(line_ended) + "0") != std::string::npos;
+                return s.screen_text().find("Press Enter to leave the door.") != std::string::npos;
             },
             5s));
+        std::string screen;
+        for (int row = 1; row <= 25; ++row) screen += trimmed_row(s, row) + "\n";
+        EXPECT_NE(screen.find("+--------------------+\n"
+                              "| Hello, JOHN SMITH! |\n"
+                              "+--------------------+\n"
+                              "\n"
+                              "5 minutes left.\n"),
+                  std::string::npos)
+            << numbered_rows(screen);
+        EXPECT_TRUE(leave_the_door(s));
     }
 }
 
 TEST_F(LocalDoorTest, DoorDoesNotStartAfterARunThatEndsInAnError) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     // Without luit the door could not start either way, and the test would show nothing.
-    if (!luit_shows_frame_top()) GTEST_SKIP() << "luit is not installed";
+    if (!luit_shows_box_top()) GTEST_SKIP() << "luit is not installed";
     std::filesystem::create_directory(dir / "DOOR.SYS");  // Path/File access error
     TmuxSession s(door_line(dir.path()));
     ASSERT_TRUE(answer_question(s, "John Smith"));

@@ -1,6 +1,7 @@
 // The program's arguments, given to the real binary: --help and --version answer on standard
-// output, every other argument is refused on standard error with status 2. None of them draws
-// anything, changes the terminal or touches DOOR.SYS.
+// output, a wrong argument anywhere (an operand, an unknown option, a bad value) is refused on
+// standard error with status 2. None of them draws anything, changes the terminal or touches a
+// file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,11 @@
 namespace briskelm::e2e {
 namespace {
 
-const std::string refusal_of_x = "briskelm: unrecognized argument '-x'\nTry 'briskelm --help'.\n";
+std::string refusal(const std::string& message) {
+    return "briskelm: " + message + "\nTry 'briskelm --help'.\n";
+}
+
+const std::string refusal_of_x = refusal("unrecognized argument '-x'");
 
 struct Case {
     std::vector<std::string> arguments;
@@ -28,13 +33,31 @@ struct Case {
 };
 
 const Case cases[] = {
-    {{"-h"}, "Usage: briskelm [OPTION]\n", "", 0},
-    {{"--help"}, "Usage: briskelm [OPTION]\n", "", 0},
+    {{"-h"}, "Usage: briskelm [OPTION]...\n", "", 0},
+    {{"--help"}, "Usage: briskelm [OPTION]...\n", "", 0},
     {{"-V"}, "briskelm " BRISKELM_VERSION "\n", "", 0},
     {{"--version"}, "briskelm " BRISKELM_VERSION "\n", "", 0},
+    {{"--node=4", "--ascii", "-h"}, "Usage: briskelm [OPTION]...\n", "", 0},
     {{"-x"}, "", refusal_of_x, 2},
-    {{"DOOR.SYS"}, "", "briskelm: unrecognized argument 'DOOR.SYS'\nTry 'briskelm --help'.\n", 2},
-    {{"--", "John"}, "", "briskelm: unrecognized argument 'John'\nTry 'briskelm --help'.\n", 2},
+    {{"DOOR.SYS"}, "", refusal("unrecognized argument 'DOOR.SYS'"), 2},
+    {{"--", "John"}, "", refusal("unrecognized argument 'John'"), 2},
+    // After "--" an option is an operand: refused, not answered.
+    {{"--", "-h"}, "", refusal("unrecognized argument '-h'"), 2},
+    {{"--", "--door32"}, "", refusal("unrecognized argument '--door32'"), 2},
+    {{"--door32", "John"}, "", refusal("unrecognized argument 'John'"), 2},  // option, operand
+    {{"John", "--door32"}, "", refusal("unrecognized argument 'John'"), 2},  // operand, option
+    {{"--help", "--bogus"}, "", refusal("unrecognized argument '--bogus'"), 2},
+    {{"--node=3", "--node=256"}, "", refusal("invalid value '256' for --node (1 to 255)"), 2},
+    {{"--node="}, "", refusal("invalid value '' for --node (1 to 255)"), 2},
+    {{"--node", "0"}, "", refusal("invalid value '0' for --node (1 to 255)"), 2},
+    {{"--node", "256"}, "", refusal("invalid value '256' for --node (1 to 255)"), 2},
+    {{"--node"}, "", refusal("missing value for --node (1 to 255)"), 2},
+    {{"--time-left=-1"}, "", refusal("invalid value '-1' for --time-left (0 to 1440)"), 2},
+    {{"--time-left", "1441"}, "", refusal("invalid value '1441' for --time-left (0 to 1440)"), 2},
+    {{"--security=65536"}, "", refusal("invalid value '65536' for --security (0 to 65535)"), 2},
+    {{"--securityX"}, "", refusal("unrecognized argument '--securityX'"), 2},
+    {{"--sec=5"}, "", refusal("unrecognized argument '--sec=5'"), 2},  // no abbreviations
+    {{"--ascii=no"}, "", refusal("--ascii takes no value"), 2},
 };
 
 Command briskelm_with(const std::filesystem::path& directory, const Case& c) {
@@ -45,7 +68,9 @@ Command briskelm_with(const std::filesystem::path& directory, const Case& c) {
 
 TEST(RunArgumentsTest, AnswerOrRefusalAndNothingElse) {
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += " '" + argument + "'";
+        SCOPED_TRACE(shown);
         TempDir dir;
         const RunResult run =
             run_redirected(briskelm_with(dir.path(), c), RedirectedInput::piped("John\r"), 5s);
@@ -56,7 +81,23 @@ TEST(RunArgumentsTest, AnswerOrRefusalAndNothingElse) {
             EXPECT_TRUE(run.out.starts_with(c.out_starts)) << run.out;
         }
         EXPECT_EQ(run.err, c.err);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no DOOR.SYS";
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no drop file";
+    }
+}
+
+// A help or version that cannot be written is a failure, told on standard error.
+TEST(RunArgumentsTest, AnAnswerThatCannotBeWrittenEndsWithStatus1) {
+    for (const char* argument : {"--help", "-V"}) {
+        SCOPED_TRACE(argument);
+        TempDir dir;
+        const RunResult run = run_redirected(
+            {{"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", briskelm_binary.string(), argument},
+             dir.path(),
+             {}},
+            RedirectedInput::dev_null(), 5s);
+        EXPECT_EQ(run.status, ExitStatus::exited(1));
+        EXPECT_EQ(run.err, "briskelm: write error: No space left on device\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 
@@ -76,7 +117,7 @@ TEST(RunArgumentsTest, AtATerminalNothingIsDrawnAndNoModeChanged) {
         EXPECT_TRUE(row_is(s, 1, text_row("shell line")));
         EXPECT_TRUE(row_is(s, 2,
                            text_row(argument == "-x" ? "briskelm: unrecognized argument '-x'"
-                                                     : "Usage: briskelm [OPTION]")));
+                                                     : "Usage: briskelm [OPTION]...")));
         EXPECT_NE(s.screen_text().find("modes kept"), std::string::npos);
         EXPECT_EQ(s.screen_text().find("What is your name?"), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -138,6 +138,27 @@ TEST_F(RunRedirectedTest, ExitStatusTellsHowTheRunEnded) {
     }
 }
 
+// The options change the files' lines and nothing of what the run shows.
+TEST_F(RunRedirectedTest, OptionsWriteBothDropFilesForTheSameCaller) {
+    const RunDates dates;
+    Command command = briskelm_in(dir.path());
+    command.argv.insert(command.argv.end(), {"--door32", "--time-left=5", "--ascii"});
+    const RunResult run = run_redirected(command, RedirectedInput::piped("John Smith\r"), 5s);
+    EXPECT_EQ(run.status, ExitStatus::exited(0));
+    EXPECT_EQ(run.out, title_block_bytes() + question + "John Smith\r\n\r\n" +
+                           "Making DOOR.SYS file... Done...\r\n");
+    EXPECT_TRUE(dates.holds(read_file(dir / "DOOR.SYS"), [](std::string_view date) {
+        std::string file = expected_drop_file("JOHN SMITH", date);
+        // Lines 18 to 20: 300 seconds, 5 minutes, no graphics.
+        const std::string lines_18_to_20 = "13581\r\n226\r\nGR\r\n";
+        file.replace(file.find(lines_18_to_20), lines_18_to_20.size(), "300\r\n5\r\nNG\r\n");
+        return file;
+    }));
+    EXPECT_EQ(read_file(dir / "door32.sys"),
+              test::expected_door32_file("JOHN SMITH", {.minutes = "5", .emulation = "0"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "DOOR32.SYS"));
+}
+
 // Polls a file of the run until it holds text, while the program runs in the terminal.
 ::testing::AssertionResult wait_until_file_holds(PtySession& s, const std::filesystem::path& file,
                                                  std::string_view text) {

@@ -47,29 +47,30 @@ struct NameCase {
 // Current drive C, current directory \WORK.
 const NameCase name_cases[] = {
     {"DOOR.SYS", "C:\\WORK\\DOOR.SYS", "DOOR.SYS"},
-    {"door.sys", "C:\\WORK\\DOOR.SYS", "DOOR.SYS"},
-    {"a:/x/../door.sys", "A:/DOOR.SYS", "/DOOR.SYS"},
+    {"door.sys", "C:\\WORK\\DOOR.SYS", "door.sys"},  // the system gets the case given
+    {"Door32.Sys", "C:\\WORK\\DOOR32.SYS", "Door32.Sys"},
+    {"a:/x/../door.sys", "A:/DOOR.SYS", "/door.sys"},
     {"ABCDEFGHIJ", "C:\\WORK\\ABCDEFGH.IJ", "ABCDEFGH.IJ"},
     {"README.TEXT", "C:\\WORK\\README.TEX", "README.TEX"},
-    {"a.textfile", "C:\\WORK\\A.TEX", "A.TEX"},
+    {"a.textfile", "C:\\WORK\\A.TEX", "a.tex"},
     {"ABCDEFGHIJKLMNOP", "C:\\WORK\\ABCDEFGH.IJK", "ABCDEFGH.IJK"},
-    {"c:door.sys", "C:\\WORK\\DOOR.SYS", "DOOR.SYS"},
+    {"c:door.sys", "C:\\WORK\\DOOR.SYS", "door.sys"},
     {"C:", "C:\\WORK\\", "."},
     {"\\DOOR.SYS", "C:\\DOOR.SYS", "/DOOR.SYS"},
-    {"/door.sys", "C:/DOOR.SYS", "/DOOR.SYS"},
-    {"sub\\door.sys", "C:\\WORK\\SUB\\DOOR.SYS", "SUB/DOOR.SYS"},
-    {"sub/door.sys", "C:\\WORK\\SUB/DOOR.SYS", "SUB/DOOR.SYS"},
-    {"longdirectory\\x", "C:\\WORK\\LONGDIRE.CTO\\X", "LONGDIRE.CTO/X"},
+    {"/door.sys", "C:/DOOR.SYS", "/door.sys"},
+    {"sub\\door.sys", "C:\\WORK\\SUB\\DOOR.SYS", "sub/door.sys"},
+    {"sub/door.sys", "C:\\WORK\\SUB/DOOR.SYS", "sub/door.sys"},
+    {"longdirectory\\x", "C:\\WORK\\LONGDIRE.CTO\\X", "longdire.cto/x"},
     {".\\DOOR.SYS", "C:\\WORK\\DOOR.SYS", "DOOR.SYS"},
     {"..\\DOOR.SYS", "C:\\DOOR.SYS", "../DOOR.SYS"},
-    {"sub\\..\\door.sys", "C:\\WORK\\DOOR.SYS", "DOOR.SYS"},
-    {"sub\\.", "C:\\WORK\\SUB\\", "SUB/"},
+    {"sub\\..\\door.sys", "C:\\WORK\\DOOR.SYS", "door.sys"},
+    {"sub\\.", "C:\\WORK\\SUB\\", "sub/"},
     {"sub\\..", "C:\\WORK\\", "."},
-    {"a\\\\..\\b", "C:\\WORK\\B", "B"},
+    {"a\\\\..\\b", "C:\\WORK\\B", "b"},
     {"\\x\\..\\..\\y", "", "", error::bad_file_name},
     {"..\\..\\DOOR.SYS", "", "", error::bad_file_name},
-    {"dir*\\door.sys", "C:\\WORK\\DIR*\\DOOR.SYS", "DIR*/DOOR.SYS"},
-    {"\x84x\x99.sys", "C:\\WORK\\\x84X\x99.SYS", "\x84X\x99.SYS"},
+    {"dir*\\door.sys", "C:\\WORK\\DIR*\\DOOR.SYS", "dir*/door.sys"},
+    {"\x84x\x99.sys", "C:\\WORK\\\x84X\x99.SYS", "\x84x\x99.sys"},
     {"DOOR?.SYS", "", "", error::bad_file_name},
     {"*.*", "", "", error::bad_file_name},
     {"DOOR.SY*", "", "", error::bad_file_name},
@@ -82,7 +83,7 @@ const NameCase name_cases[] = {
     {"...", "", "", error::bad_file_name},
     {"..X\\Y", "", "", error::bad_file_name},
     {"b:door.sys", "", "", error::device_unavailable},
-    {"b:\\door.sys", "B:\\DOOR.SYS", "/DOOR.SYS"},
+    {"b:\\door.sys", "B:\\DOOR.SYS", "/door.sys"},
 };
 
 TEST(NormaliseFileNameTest, BuildsTheFullPathOrRefusesTheName) {
@@ -148,14 +149,14 @@ TEST(NormaliseFileNameTest, TakesTheCurrentDirectoryAsTheSystemGivesIt) {
     fs.directory = "/home/Jo Smith/My Doors.d/\x82t\x82";
     NormalisedName n = normalise_file_name("door.sys", fs);
     EXPECT_EQ(n.full_path, "C:/home/Jo Smith/My Doors.d/\x82t\x82/DOOR.SYS");
-    EXPECT_EQ(n.system_path, "DOOR.SYS");
+    EXPECT_EQ(n.system_path, "door.sys");
 
     // ".." climbs over components of the current directory, which are split at its own
     // separator only: a backslash is part of a POSIX directory's name.
     fs.directory = "/a\\b/c";
     n = normalise_file_name("..\\x", fs);
     EXPECT_EQ(n.full_path, "C:/a\\b/X");
-    EXPECT_EQ(n.system_path, "../X");
+    EXPECT_EQ(n.system_path, "../x");
     EXPECT_EQ(error_of_normalising("..\\..\\..\\x", fs), error::bad_file_name);
 
     fs.directory = "/";

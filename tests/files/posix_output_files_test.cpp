@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -119,12 +120,16 @@ protected:
     fs::path old_directory_;
 };
 
-TEST_F(PosixOutputFilesTest, CreatesANewFileUnderTheNameInUpperCase) {
-    EXPECT_EQ(write_drop({"COM0:", "", "J\x81RGEN"}, "door.sys"), 0);
+// The system is handed the name in the case given: door kits on Linux look for a lower-case
+// door32.sys, and the program's upper-case DOOR.SYS stays upper case.
+TEST_F(PosixOutputFilesTest, CreatesANewFileUnderTheNameInTheCaseGiven) {
+    EXPECT_EQ(write_drop({"COM0:", "", "J\x81RGEN"}, "door32.sys"), 0);
+    EXPECT_EQ(write_drop({"x"}, "DOOR.SYS"), 0);
     std::vector<Text> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<Text>{"DOOR.SYS"});
-    EXPECT_EQ(read_file("DOOR.SYS"), "COM0:\r\n\r\nJ\x81RGEN\r\n");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<Text>{"DOOR.SYS", "door32.sys"}));
+    EXPECT_EQ(read_file("door32.sys"), "COM0:\r\n\r\nJ\x81RGEN\r\n");
 }
 
 TEST_F(PosixOutputFilesTest, ReplacesALongerFileExactly) {

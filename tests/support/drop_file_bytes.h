@@ -1,5 +1,5 @@
-// DOOR.SYS as the program must write it, byte for byte: the expectation that the unit tests of
-// the drop file and the end-to-end runs share.
+// DOOR.SYS and door32.sys as the program must write them, byte for byte: the expectations that
+// the unit tests of the drop files and the end-to-end runs share.
 #pragma once
 
 #include <iterator>
@@ -44,6 +44,34 @@ inline std::string expected_drop_file(std::string_view name_line, std::string_vi
         "999999",
         "09/09/09"};
     static_assert(std::size(lines) == 32);
+    std::string file;
+    for (std::string_view line : lines) (file += line) += "\r\n";
+    return file;
+}
+
+// The caller's values that the options vary, as door32.sys writes them; the defaults are those
+// of a run with no options.
+struct Door32Values {
+    std::string_view security = "255";
+    std::string_view minutes = "226";
+    std::string_view emulation = "1";  // 1 ANSI, 0 with --ascii
+    std::string_view node = "1";
+};
+
+// The 11 lines, each ended by CR LF, for the name as lines 6 and 7 hold it (upper-cased).
+inline std::string expected_door32_file(std::string_view name_line, Door32Values values = {}) {
+    const std::string_view lines[] = {"0",             // comm type: local
+                                      "0",             // handle
+                                      "38400",         // baud: not 0
+                                      "BRISKELM 1.0",  // board software
+                                      "1",             // user record
+                                      name_line,       // real name
+                                      name_line,       // alias
+                                      values.security,
+                                      values.minutes,
+                                      values.emulation,
+                                      values.node};
+    static_assert(std::size(lines) == 11);
     std::string file;
     for (std::string_view line : lines) (file += line) += "\r\n";
     return file;

@@ -1,0 +1,18 @@
+// What the command line chose for the run: the drop files to write and the caller's values that
+// its options vary. The defaults are the caller that a run with no arguments describes.
+#pragma once
+
+#include <optional>
+
+namespace briskelm {
+
+struct RunOptions {
+    bool door32 = false;              // --door32: door32.sys too, after DOOR.SYS
+    std::optional<int> minutes_left;  // --time-left; none: 226 minutes (DOOR.SYS: 13581 s)
+    int security_level = 255;         // --security
+    int node = 1;                     // --node
+    bool ansi = true;                 // false with --ascii
+    friend bool operator==(const RunOptions&, const RunOptions&) = default;
+};
+
+}  // namespace briskelm

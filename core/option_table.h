@@ -1,0 +1,45 @@
+// The program's options as the command line spells them: the one table that the reading of the
+// arguments (posix/, by getopt_long) and their meaning (app/) share, and what the reading gives.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace briskelm {
+
+enum class Option { help, version, door32, time_left, security, node, ascii };
+
+struct OptionSpelling {
+    Option option;
+    const char* long_name;  // without its "--"
+    char short_name;        // '\0' for none
+    bool takes_value;
+    int lowest;  // the range of a value, both ends included
+    int highest;
+};
+
+inline constexpr std::array<OptionSpelling, 7> option_table = {{
+    {Option::help, "help", 'h', false, 0, 0},
+    {Option::version, "version", 'V', false, 0, 0},
+    {Option::door32, "door32", '\0', false, 0, 0},
+    {Option::time_left, "time-left", '\0', true, 0, 1440},
+    {Option::security, "security", '\0', true, 0, 65535},
+    {Option::node, "node", '\0', true, 1, 255},
+    {Option::ascii, "ascii", '\0', false, 0, 0},
+}};
+
+// One argument of the command line as its syntax reads it, in the order given.
+struct ReadArgument {
+    enum class Kind {
+        option,          // a known option, with its value when it takes one
+        unrecognized,    // an operand, or an option unknown or abbreviated: text is the argument
+        missing_value,   // an option that takes a value came last, without one
+        unwanted_value,  // --door32=X: a value given to an option that takes none
+    };
+    Kind kind = Kind::unrecognized;
+    Option option = Option::help;  // for every kind but unrecognized
+    std::string text;              // the value of an option, or the argument as given
+    friend bool operator==(const ReadArgument&, const ReadArgument&) = default;
+};
+
+}  // namespace briskelm
