@@ -25,7 +25,7 @@ enum class EditAction {
     break_line,           // Ctrl-C, Ctrl-Break
     delete_left,          // Backspace
     delete_under,         // Del
-    tab,                  // blanks up to the next stop of 8 from the line's start
+    tab,                  // blanks up to the next tab stop of the line
     toggle_insert_mode,   // Ins
     toggle_function_keys  // Ctrl-T
 };
