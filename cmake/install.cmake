@@ -27,7 +27,7 @@ add_custom_command(
 add_custom_target(briskelm_man_page ALL DEPENDS ${BRISKELM_MAN_PAGE}.gz)
 install(FILES ${BRISKELM_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
-if(BRISKELM_TESTS)
+if(BRISKELM_WITH_TESTS)
   # Installs into a scratch DESTDIR and runs the installed program there.
   add_test(NAME install.run_installed
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/run_installed_test.sh
