@@ -117,6 +117,12 @@ deb: setup-package package-build
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	lintian --fail-on error $(PACKAGE_BUILD)/briskelm_*.deb
 
+# The key tables of docs/keymap.md and of the manual page's KEYS section, made again from the
+# decoder's and the line editor's tables; a test fails while the committed ones differ.
+.PHONY: keymap
+keymap: build
+	$(BUILD)/tools/briskelm_keymap_doc .
+
 # docs/screen.svg, the README's picture of a run, drawn again from the program in $(BUILD); a
 # test of e2e_tests fails while the committed picture differs from what the program draws.
 .PHONY: screenshot
