@@ -12,6 +12,9 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # The developers' builds treat warnings as errors; a plain cmake build does not.
 DEV_FLAGS = -DBRISKELM_WARNINGS_AS_ERRORS=ON
+# The trees that make test runs the tests in ask for them, so that a missing test library fails
+# the configure rather than leaving the tests out (a plain cmake build leaves them out).
+WITH_TESTS = -DBRISKELM_TESTS=ON
 
 PROGRAM_ONLY = -DBRISKELM_TESTS=OFF -DBRISKELM_BENCH=OFF
 # One set-up at a time (apt-get takes a lock); the builds and tests run their own jobs.
@@ -28,7 +31,7 @@ setup-program setup-build setup-test setup-package:
 	@scripts/setup $(@:setup-%=%)
 
 $(BUILD)/CMakeCache.txt: Makefile | setup-build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WITH_TESTS) -DBRISKELM_BENCH=ON $(DEV_FLAGS)
 
 build: setup-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -67,7 +70,8 @@ SANITIZE_SKIP = ^PosixOutputFilesTest\.NoHandleLeftIsTooManyFiles$$
 .PHONY: sanitize fuzz tidy format compilers
 
 $(ASAN_BUILD)/CMakeCache.txt: Makefile | setup-test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRISKELM_SANITIZE=ON -DBRISKELM_BENCH=OFF $(DEV_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRISKELM_SANITIZE=ON $(WITH_TESTS) -DBRISKELM_BENCH=OFF \
+	      $(DEV_FLAGS)
 
 sanitize: setup-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -112,6 +116,12 @@ install: package-build
 deb: setup-package package-build
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	lintian --fail-on error $(PACKAGE_BUILD)/briskelm_*.deb
+
+# The key tables of docs/keymap.md and of the manual page's KEYS section, made again from the
+# decoder's and the line editor's tables; a test fails while the committed ones differ.
+.PHONY: keymap
+keymap: build
+	$(BUILD)/tools/briskelm_keymap_doc .
 
 # docs/screen.svg, the README's picture of a run, drawn again from the program in $(BUILD); a
 # test of e2e_tests fails while the committed picture differs from what the program draws.

@@ -1,5 +1,9 @@
 #include "app/main_sequence.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
 #include "app/drop_file.h"
 #include "app/title_block.h"
 #include "console/console.h"
@@ -30,7 +34,32 @@ constexpr std::uint16_t done_colour = 0x0090;
 constexpr std::uint16_t done = 0x009D;
 constexpr std::uint16_t final_colour = 0x00A9;
 constexpr std::uint16_t end = 0x00AE;
+
+// Every site above in the order of the calls, for the check below.
+// clang-format off
+constexpr std::uint16_t in_call_order[] = {
+    title_block,
+    prompt_colour,
+    prompt,
+    input_colour,
+    name_input,
+    progress_colour,
+    blank_row,
+    progress,
+    drop_file,
+    done_colour,
+    done,
+    final_colour,
+    end,
+};
+// clang-format on
 }  // namespace site
+
+// A report tells the calls apart by their offsets alone, and the offsets of one piece of code
+// rise with the calls in it.
+static_assert(std::ranges::adjacent_find(site::in_call_order, std::greater_equal{}) ==
+                  std::ranges::end(site::in_call_order),
+              "the call-site offsets must rise in the order of the calls, each one unique");
 
 }  // namespace
 

@@ -5,24 +5,57 @@
 #   console, files -> core     the PC screen and line editor; numbered output files
 #   runtime -> console, files  the frame of the run, which closes console and files at the end
 #   app -> runtime             the main sequence, DOOR.SYS, the title block
+# The build keeps the order: before a layer is compiled, cmake/check_layer_includes.cmake reads
+# its sources and headers and fails on an include of a layer not below it in this table, and,
+# outside posix/, on any header in angle brackets that is not the C++ standard library's.
 # Included by the program's CMakeLists.txt and by the fuzz targets' own project, which set
 # BRISKELM_ROOT to the source root first. BRISKELM_LAYERS_EXCLUDE_FROM_ALL builds a layer only
 # when something links it.
+set(briskelm_layer_check ${CMAKE_CURRENT_LIST_DIR}/check_layer_includes.cmake)
+
+# briskelm_layer(<library> <folder> [OS_HEADERS] [LINKS <lower layers' libraries>...])
 function(briskelm_layer name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 layer "OS_HEADERS" "" "LINKS")
   file(GLOB sources CONFIGURE_DEPENDS ${BRISKELM_ROOT}/${dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${BRISKELM_ROOT}/${dir}/*.h)
   if(BRISKELM_LAYERS_EXCLUDE_FROM_ALL)
     add_library(${name} STATIC EXCLUDE_FROM_ALL ${sources})
   else()
     add_library(${name} STATIC ${sources})
   endif()
   target_include_directories(${name} PUBLIC ${BRISKELM_ROOT})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_link_libraries(${name} PUBLIC ${layer_LINKS})
+
+  # The folders this layer may include: its own and those of every layer below it.
+  set(folders ${dir})
+  foreach(lower IN LISTS layer_LINKS)
+    get_target_property(lower_folders ${lower} BRISKELM_LAYER_FOLDERS)
+    list(APPEND folders ${lower_folders})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set_target_properties(${name} PROPERTIES BRISKELM_LAYER_FOLDERS "${folders}")
+
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layers/${dir}.checked)
+  if(layer_OS_HEADERS)
+    set(os_headers ON)
+  else()
+    set(os_headers OFF)
+  endif()
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${BRISKELM_ROOT} -DLAYER=${dir} "-DALLOWED=${folders}"
+            -DOS_HEADERS=${os_headers} -DSTAMP=${stamp} -P ${briskelm_layer_check}
+    DEPENDS ${sources} ${headers} ${briskelm_layer_check} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+    COMMENT "Checking the includes of ${dir}/ against the layer rules"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
 endfunction()
 
 briskelm_layer(briskelm_core core)
-briskelm_layer(briskelm_terminal terminal briskelm_core)
-briskelm_layer(briskelm_posix posix briskelm_terminal briskelm_core)
-briskelm_layer(briskelm_console console briskelm_core)
-briskelm_layer(briskelm_files files briskelm_core)
-briskelm_layer(briskelm_runtime runtime briskelm_console briskelm_files briskelm_core)
-briskelm_layer(briskelm_app app briskelm_runtime briskelm_console briskelm_files briskelm_core)
+briskelm_layer(briskelm_terminal terminal LINKS briskelm_core)
+briskelm_layer(briskelm_posix posix OS_HEADERS LINKS briskelm_terminal briskelm_core)
+briskelm_layer(briskelm_console console LINKS briskelm_core)
+briskelm_layer(briskelm_files files LINKS briskelm_core)
+briskelm_layer(briskelm_runtime runtime LINKS briskelm_console briskelm_files briskelm_core)
+briskelm_layer(briskelm_app app LINKS briskelm_runtime briskelm_console briskelm_files briskelm_core)

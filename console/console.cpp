@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/tab_stops.h"
 #include "core/endings.h"
 
 namespace briskelm {
@@ -15,7 +16,6 @@ namespace {
 constexpr std::uint8_t insert_cursor_start = 4;
 constexpr std::uint8_t hidden_cursor_end = 0x07;
 constexpr std::uint8_t teletype_attribute = 0x07;  // the rows the operating system scrolls in
-constexpr int tab_width = 8;
 constexpr int function_key_count = 10;
 constexpr int function_key_field = 8;
 

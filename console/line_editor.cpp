@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "console/tab_stops.h"
 #include "core/endings.h"
 
 namespace briskelm {
@@ -14,7 +15,11 @@ bool is_word_character(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-constexpr std::size_t tab_stop = 8;
+// The blanks from the character at index to the next tab stop of the line.
+std::size_t tab_blanks(std::size_t index) {
+    const auto width = static_cast<std::size_t>(tab_width);
+    return width - index % width;
+}
 
 }  // namespace
 
@@ -129,7 +134,7 @@ void LineEditor::act(EditAction action) {
             delete_under();
             break;
         case EditAction::tab:
-            type_characters(Text(tab_stop - cursor_ % tab_stop, ' '));
+            type_characters(Text(tab_blanks(cursor_), ' '));
             break;
         case EditAction::toggle_insert_mode:
             insert_mode_ = !insert_mode_;

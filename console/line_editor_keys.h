@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "core/key_input.h"
 
@@ -25,7 +27,7 @@ enum class EditAction {
     break_line,           // Ctrl-C, Ctrl-Break
     delete_left,          // Backspace
     delete_under,         // Del
-    tab,                  // blanks up to the next stop of 8 from the line's start
+    tab,                  // blanks up to the next tab stop of the line
     toggle_insert_mode,   // Ins
     toggle_function_keys  // Ctrl-T
 };
@@ -34,6 +36,25 @@ struct KeyMeaning {
     EditAction action = EditAction::none;
     std::uint8_t character = 0;  // the byte typed, for type_character
 };
+
+// A run of scan codes of extended keys and what they do, with what the key map documentation
+// calls them ("Ctrl-Left", "Alt-Q to Alt-P"). A scan code in no row does nothing.
+struct ExtendedKeys {
+    std::uint8_t first;
+    std::uint8_t last;
+    EditAction action;
+    std::string_view name;
+};
+std::span<const ExtendedKeys> extended_key_rows();
+
+// An editing key as the key map documentation lists it: the PC key that names the action and
+// what it does (a `code span` is shown as typed; {tab width} stands for the tab width).
+struct EditingKey {
+    EditAction action;
+    std::string_view key;
+    std::string_view does;
+};
+std::span<const EditingKey> editing_keys();
 
 // What a key means to the editor. From the keyboard, character code 0 marks an extended key
 // named by its scan code (0/0 is Ctrl-Break); redirected input is bytes, where 0xFD is an

@@ -4,6 +4,9 @@
 #include "terminal/key_table.h"
 
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace briskelm::keys {
 namespace {
@@ -15,35 +18,36 @@ constexpr PcKey extended(std::uint8_t scan) {
 // A key alone and with Shift, Ctrl or Alt, as the enhanced keyboard's BIOS returns it. The
 // grey cursor keys give the same code with Shift as without.
 struct PcKeyCodes {
+    const char* name;  // as the key map documentation calls the key
     PcKey plain, with_shift, with_ctrl, with_alt;
 };
 
 // clang-format off
 // Indexed by NamedKey.
 constexpr PcKeyCodes named_keys[] = {
-    {extended(0x48), extended(0x48), extended(0x8D), extended(0x98)},  // up
-    {extended(0x50), extended(0x50), extended(0x91), extended(0xA0)},  // down
-    {extended(0x4D), extended(0x4D), extended(0x74), extended(0x9D)},  // right
-    {extended(0x4B), extended(0x4B), extended(0x73), extended(0x9B)},  // left
-    {extended(0x47), extended(0x47), extended(0x77), extended(0x97)},  // home
-    {extended(0x4F), extended(0x4F), extended(0x75), extended(0x9F)},  // end
-    {extended(0x52), extended(0x52), extended(0x92), extended(0xA2)},  // insert
-    {extended(0x53), extended(0x53), extended(0x93), extended(0xA3)},  // del
-    {extended(0x49), extended(0x49), extended(0x84), extended(0x99)},  // page_up
-    {extended(0x51), extended(0x51), extended(0x76), extended(0xA1)},  // page_down
-    {extended(0x3B), extended(0x54), extended(0x5E), extended(0x68)},  // f1
-    {extended(0x3C), extended(0x55), extended(0x5F), extended(0x69)},  // f2
-    {extended(0x3D), extended(0x56), extended(0x60), extended(0x6A)},  // f3
-    {extended(0x3E), extended(0x57), extended(0x61), extended(0x6B)},  // f4
-    {extended(0x3F), extended(0x58), extended(0x62), extended(0x6C)},  // f5
-    {extended(0x40), extended(0x59), extended(0x63), extended(0x6D)},  // f6
-    {extended(0x41), extended(0x5A), extended(0x64), extended(0x6E)},  // f7
-    {extended(0x42), extended(0x5B), extended(0x65), extended(0x6F)},  // f8
-    {extended(0x43), extended(0x5C), extended(0x66), extended(0x70)},  // f9
-    {extended(0x44), extended(0x5D), extended(0x67), extended(0x71)},  // f10
-    {extended(0x85), extended(0x87), extended(0x89), extended(0x8B)},  // f11
-    {extended(0x86), extended(0x88), extended(0x8A), extended(0x8C)},  // f12
-    {{0x09, 0x0F},   extended(0x0F), extended(0x94), extended(0xA5)},  // tab
+    {"Up",     extended(0x48), extended(0x48), extended(0x8D), extended(0x98)},
+    {"Down",   extended(0x50), extended(0x50), extended(0x91), extended(0xA0)},
+    {"Right",  extended(0x4D), extended(0x4D), extended(0x74), extended(0x9D)},
+    {"Left",   extended(0x4B), extended(0x4B), extended(0x73), extended(0x9B)},
+    {"Home",   extended(0x47), extended(0x47), extended(0x77), extended(0x97)},
+    {"End",    extended(0x4F), extended(0x4F), extended(0x75), extended(0x9F)},
+    {"Insert", extended(0x52), extended(0x52), extended(0x92), extended(0xA2)},
+    {"Delete", extended(0x53), extended(0x53), extended(0x93), extended(0xA3)},
+    {"PgUp",   extended(0x49), extended(0x49), extended(0x84), extended(0x99)},
+    {"PgDn",   extended(0x51), extended(0x51), extended(0x76), extended(0xA1)},
+    {"F1",     extended(0x3B), extended(0x54), extended(0x5E), extended(0x68)},
+    {"F2",     extended(0x3C), extended(0x55), extended(0x5F), extended(0x69)},
+    {"F3",     extended(0x3D), extended(0x56), extended(0x60), extended(0x6A)},
+    {"F4",     extended(0x3E), extended(0x57), extended(0x61), extended(0x6B)},
+    {"F5",     extended(0x3F), extended(0x58), extended(0x62), extended(0x6C)},
+    {"F6",     extended(0x40), extended(0x59), extended(0x63), extended(0x6D)},
+    {"F7",     extended(0x41), extended(0x5A), extended(0x64), extended(0x6E)},
+    {"F8",     extended(0x42), extended(0x5B), extended(0x65), extended(0x6F)},
+    {"F9",     extended(0x43), extended(0x5C), extended(0x66), extended(0x70)},
+    {"F10",    extended(0x44), extended(0x5D), extended(0x67), extended(0x71)},
+    {"F11",    extended(0x85), extended(0x87), extended(0x89), extended(0x8B)},
+    {"F12",    extended(0x86), extended(0x88), extended(0x8A), extended(0x8C)},
+    {"Tab",    {0x09, 0x0F},   extended(0x0F), extended(0x94), extended(0xA5)},
 };
 static_assert(std::size(named_keys) == static_cast<std::size_t>(NamedKey::tab) + 1);
 
@@ -69,21 +73,23 @@ constexpr TypewriterKey typewriter_keys[] = {
     {0x39, ' ', ' '},
 };
 
-// Control bytes that are keys of their own rather than Ctrl with a letter.
+// Control bytes that are keys of their own rather than Ctrl with a letter, with the name of
+// the terminal's key that sends them where it is not Ctrl with the byte's character.
 constexpr struct {
     std::uint8_t byte;
     PcKey key;
+    const char* name;
 } control_keys[] = {
-    {0x00, untypable_key},  // Ctrl-Space or Ctrl-@: Ctrl-2 on the PC
-    {0x08, {0x08, 0x0E}},   // Ctrl-Backspace on most terminals
-    {0x09, {0x09, 0x0F}},   // Tab
-    {0x0D, {0x0D, 0x1C}},   // Enter
-    {0x1B, escape_key},
-    {0x1C, {0x1C, 0x2B}},   // Ctrl-backslash
-    {0x1D, {0x1D, 0x1B}},   // Ctrl-]
-    {0x1E, {0x1E, 0x07}},   // Ctrl-^ (Ctrl-6)
-    {0x1F, {0x1F, 0x0C}},   // Ctrl-_ (Ctrl-hyphen)
-    {0x7F, {0x08, 0x0E}},   // the Backspace key: terminals send DEL for it
+    {0x00, untypable_key, "Ctrl-Space"},             // or Ctrl-@: Ctrl-2 on the PC
+    {0x08, {0x08, 0x0E},  "Ctrl-Backspace"},         // on most terminals
+    {0x09, {0x09, 0x0F},  "Tab"},
+    {0x0D, {0x0D, 0x1C},  "Enter"},
+    {0x1B, escape_key,    "Esc"},
+    {0x1C, {0x1C, 0x2B},  ""},                       // Ctrl-backslash
+    {0x1D, {0x1D, 0x1B},  ""},                       // Ctrl-]
+    {0x1E, {0x1E, 0x07},  "Ctrl-6"},                 // Ctrl-^
+    {0x1F, {0x1F, 0x0C},  "Ctrl-hyphen"},            // Ctrl-_
+    {0x7F, {0x08, 0x0E},  "Backspace"},              // terminals send DEL for it
 };
 
 // Control bytes after ESC that the PC gives with Alt: Alt-Backspace, Alt-Enter, Alt-Tab.
@@ -179,7 +185,35 @@ constexpr std::uint8_t letter_scan(std::uint8_t control_byte) {
     return static_cast<std::uint8_t>(alphabet_scans[control_byte - 1]);
 }
 
+void add_letters(std::vector<KnownSequence>& out, std::string_view start, const auto& table) {
+    for (const LetterSequence& entry : table) {
+        out.push_back({std::string(start) + static_cast<char>(entry.final_byte), entry.key});
+    }
+}
+
 }  // namespace
+
+std::string_view key_name(NamedKey key) {
+    return named_keys[static_cast<std::size_t>(key)].name;
+}
+
+std::string_view control_key_name(std::uint8_t byte) {
+    for (const auto& entry : control_keys) {
+        if (entry.byte == byte) return entry.name;
+    }
+    return {};
+}
+
+std::vector<KnownSequence> known_sequences() {
+    std::vector<KnownSequence> out;
+    add_letters(out, "\x1b[", csi_letters);
+    add_letters(out, "\x1bO", ss3_letters);
+    add_letters(out, "\x1b[[", linux_console_letters);
+    for (const auto& entry : numbered_keys) {
+        out.push_back({"\x1b[" + std::to_string(entry.number) + "~", entry.key});
+    }
+    return out;
+}
 
 PcKey pc_key(NamedKey key, Modifiers modifiers) {
     const PcKeyCodes& codes = named_keys[static_cast<std::size_t>(key)];

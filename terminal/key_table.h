@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/key_input.h"
 
@@ -78,5 +81,19 @@ std::optional<SequenceKey> ss3_letter_key(std::uint8_t final_byte);
 std::optional<SequenceKey> numbered_key(int number);
 // The Linux console's ESC [ [ A to E (F1 to F5).
 std::optional<SequenceKey> linux_console_key(std::uint8_t final_byte);
+
+// The key map documentation's names: of a named key ("Left", "PgUp", "F11"), and of the key
+// that sends a control byte or DEL where it is not Ctrl with the byte's character ("Enter" for
+// 0D, "Backspace" for 7F; empty for the others).
+std::string_view key_name(NamedKey key);
+std::string_view control_key_name(std::uint8_t byte);
+
+// Every sequence of the tables as a terminal sends it without a modifier parameter, with what
+// it names (ESC [ A, ESC O P, ESC [ [ A, ESC [ 15 ~), for the key map documentation.
+struct KnownSequence {
+    std::string bytes;
+    SequenceKey key;
+};
+std::vector<KnownSequence> known_sequences();
 
 }  // namespace briskelm::keys
