@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/run_options_with.h"
+
 namespace briskelm {
 namespace {
 
 using Kind = ReadArgument::Kind;
+using test::options_with;
 
 CommandLine read(const std::vector<ReadArgument>& arguments) {
     return read_command_line(arguments, "9.8.7");
@@ -40,14 +43,6 @@ TEST(CommandLine, NoArgumentsRunWithTheDefaultCaller) {
     EXPECT_TRUE(none.options.ansi);
     EXPECT_EQ(none.standard_output, "");
     EXPECT_EQ(none.standard_error, "");
-}
-
-// The default caller with one change made.
-template <class Change>
-RunOptions options_with(Change change) {
-    RunOptions options;
-    change(options);
-    return options;
 }
 
 TEST(CommandLine, EachOptionSetsItsValueAndTheLastOfARepeatedOneWins) {

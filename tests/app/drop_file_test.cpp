@@ -11,11 +11,13 @@
 #include "core/endings.h"
 #include "support/drop_file_bytes.h"
 #include "support/fake_file_system.h"
+#include "support/run_options_with.h"
 
 namespace briskelm {
 namespace {
 
 using test::FakeFileSystem;
+using test::options_with;
 using Calls = std::vector<std::string>;
 
 class FixedClock : public Clock {
@@ -174,13 +176,6 @@ Text with_lines(const Text& file, const std::vector<std::pair<int, Text>>& chang
     Text out;
     for (const Text& line : lines) out += line + "\r\n";
     return out;
-}
-
-template <class Change>
-RunOptions options_with(Change change) {
-    RunOptions options;
-    change(options);
-    return options;
 }
 
 // Each option changes its own lines of DOOR.SYS and no other; without --door32 there is no
