@@ -46,7 +46,7 @@ TEST_F(TerminalDisplayTest, PresentWritesTheChangesOnly) {
     EXPECT_TRUE(starts_with(written_so_far(pty), erase));
     screen.at(2, 2).character = 'x';
     display.present(screen);
-    EXPECT_EQ(written_so_far(pty), "\x1b[2;2Hx\x1b[1;1H");
+    EXPECT_EQ(written_so_far(pty), "\x1b[2;2Hx") << "the hidden cursor is not moved back";
 }
 
 TEST_F(TerminalDisplayTest, TheBellFollowsWhatWasPresented) {
@@ -88,10 +88,8 @@ TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
     terminal_restore::restore(terminal_restore::Release::stop);
     screen.at(1, 2).character = 'w';
     display.present(screen);  // stopped: nothing can be shown
-    EXPECT_EQ(written_so_far(pty),
-              "\x1b"
-              "7\x1b[r\x1b"
-              "8\x1b[0m\x1b[?7h\x1b[?25h");
+    EXPECT_EQ(written_so_far(pty), test::terminal_restore_bytes + "\x1b[?25h")
+        << "the cursor, hidden by the update, shown again";
     signal_flags::repaint_requested = 1;  // as SIGCONT leaves it
     display.present(screen);
     EXPECT_EQ(signal_flags::repaint_requested, 0);
@@ -106,10 +104,8 @@ TEST_F(TerminalDisplayTest, TheRestorePutsBackACursorShapeThatWasChanged) {
     display.present(screen);
     written_so_far(pty);
     terminal.put_back();
-    EXPECT_EQ(written_so_far(pty),
-              "\x1b"
-              "7\x1b[r\x1b"
-              "8\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(written_so_far(pty), test::terminal_restore_bytes + "\x1b[0 q")
+        << "the shape put back; the cursor, shown by the update, is not shown again";
     display.present(screen);
     EXPECT_EQ(written_so_far(pty), "") << "nothing is drawn once the terminal is put back";
 }
