@@ -34,6 +34,8 @@ void TerminalDisplay::repaint() {
 void TerminalDisplay::start_over() {
     terminal_.take_again();
     take_size();
+    // SIGWINCH and SIGCONT come as one request: after a stop another program may have changed
+    // the modes, so everything is forgotten (a new size alone would need only take_size).
     renderer_.invalidate();
 }
 

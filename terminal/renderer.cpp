@@ -133,10 +133,14 @@ void Renderer::set_terminal_size(TerminalSize size) {
     if (size_known_ && size == size_) return;
     size_ = size;
     size_known_ = true;
-    invalidate();
+    // A new size changes neither the modes nor the colours nor the cursor's look: only what the
+    // cells show, and where the cursor stands, are forgotten.
+    shown_.clear();
+    position_.reset();
 }
 
 void Renderer::invalidate() {
+    modes_known_ = false;
     shown_.clear();
     position_.reset();
     attribute_.reset();
@@ -205,20 +209,20 @@ std::string Renderer::render(const Screen& screen) {
 }
 
 void Renderer::erase_terminal(const Screen& screen, std::string& out) {
-    out += auto_wrap_off;
-    out += modes_reset;
-    out += options_.second_set == RenderOptions::SecondCharacterSet::line_drawing
-               ? second_set_line_drawing
-               : second_set_ascii;
-    out += shift_in;
-    attribute_.reset();
-    // Without bce, and on a terminal larger than the model (whose cells outside the model keep
-    // the terminal's own colours), the erase is made under plain attributes.
-    const bool in_colour = options_.erase == RenderOptions::Erase::current_background &&
-                           terminal_.rows <= screen.rows && terminal_.columns <= screen.width;
-    if (!in_colour) {
+    if (!modes_known_) {
+        out += auto_wrap_off;
+        out += modes_reset;
+        out += options_.second_set == RenderOptions::SecondCharacterSet::line_drawing
+                   ? second_set_line_drawing
+                   : second_set_ascii;
+        out += shift_in;
+        attribute_.reset();  // set again from a reset, which also ends any other attribute
+        modes_known_ = true;
+    }
+    if (options_.erase == RenderOptions::Erase::default_colours) {
         out += plain_attributes;
         out += erase_all;
+        attribute_.reset();  // the terminal's own colours: no PC attribute
         position_ = Position{1, 1};
         return;
     }
@@ -243,30 +247,6 @@ void Renderer::erase_terminal(const Screen& screen, std::string& out) {
 void Renderer::draw_row(const Screen& screen, int row, int model_row, std::string& out) {
     const auto wanted = [&](int column) -> const Cell& { return screen.at(model_row, column); };
     const bool bce = options_.erase == RenderOptions::Erase::current_background;
-    // A row that a plain erase left (a bce terminal larger than the model) is first erased in
-    // the colours of most of its blanks, from its first column to the model's last.
-    if (bce && shown(row, 1).plain) {
-        std::array<int, 8> backgrounds{};
-        for (int column = 1; column <= shown_columns_; ++column) {
-            if (erasable(wanted(column))) ++backgrounds[background_of(wanted(column).attribute)];
-        }
-        const auto most = std::max_element(backgrounds.begin(), backgrounds.end());
-        if (*most > 0) {
-            const int background = static_cast<int>(most - backgrounds.begin());
-            move_to(row, 1, out);
-            const std::uint8_t colours =
-                attribute_ ? static_cast<std::uint8_t>((*attribute_ & 0x0F) | background << 4)
-                           : static_cast<std::uint8_t>(0x07 | background << 4);
-            set_attribute(colours, false, out);
-            out += shown_columns_ == terminal_.columns ? std::string(erase_to_row_end)
-                                                       : csi(shown_columns_, 'X');
-            for (int column = 1; column <= shown_columns_; ++column) {
-                shown(row, column) =
-                    Shown{' ', static_cast<std::uint8_t>(*attribute_ & 0x7F), false};
-            }
-        }
-    }
-
     const auto dirty = [&](int column) { return !looks_right(row, column, wanted(column)); };
     const auto next_dirty = [&](int column) {
         while (column <= shown_columns_ && !dirty(column)) ++column;

@@ -3,7 +3,7 @@
 // finds: a cell that already looks as the model wants is not sent again.
 //
 // Sequences it sends:
-//   Before every full repaint (the first update, a new size, the return from a stop), the modes
+//   Before the first update, and before the repaint after a stop (invalidate), the modes
 //   that change where or how characters land, whatever an earlier program left set, put as a
 //   fresh terminal has them; nothing changes them afterwards, so the run ends with them so (and
 //   the ending turns auto-wrap on again):
@@ -42,9 +42,9 @@
 //   - A cursor beyond the terminal's last column is shown in the last column.
 //   - A change of size (SIGWINCH) forgets the last update: the terminal is erased and the
 //     whole window drawn again. The first update erases the terminal too. On a bce terminal
-//     larger than the model, the erase is made in the terminal's own colours, so that the
-//     cells beside and below the model stay as they were, and each row of the model is then
-//     erased in the PC's colours by CSI n X or CSI K.
+//     larger than the model, the cells beside and below the model are left blank in the PC's
+//     colours by that erase (light grey on black, as ncurses leaves them), not in the
+//     terminal's own: keeping those would cost an erase of its own for every row.
 //   - A hidden cursor is not moved: it stays behind the last cell drawn, where a PC's next
 //     output would go too, and is placed when it is shown again.
 //   - What a blank cell shows is its background (and blink): its foreground colour cannot be
@@ -97,9 +97,12 @@ class Renderer {
 public:
     explicit Renderer(RenderOptions options = {});
 
-    // A size other than the one in use forgets the last update (the next render repaints all).
+    // A size other than the one in use forgets what the cells show: the next render erases and
+    // draws all, but sends the modes, the colours and the cursor's look only where they change.
     void set_terminal_size(TerminalSize size);
-    // Forgets what the terminal shows: the next render erases and draws all.
+    // Forgets everything the terminal is known to do or show (after a stop, when another
+    // program may have used it): the next render puts the modes as a fresh terminal has them,
+    // erases and draws all.
     void invalidate();
     // The bytes that bring the terminal from the last update rendered to this screen.
     std::string render(const Screen& screen);
@@ -159,6 +162,7 @@ private:
     int shown_columns_ = 0;
     TerminalSize terminal_;  // the terminal's size while shown_ holds
 
+    bool modes_known_ = false;  // the modes put as a fresh terminal has them, since invalidate
     // What the terminal is known to be doing; no value means unknown, so it is always sent.
     std::optional<Position> position_;
     std::optional<std::uint8_t> attribute_;

@@ -219,8 +219,9 @@ TerminalCell expected_cell(const Cell& cell) {
 
 // What the terminal must show for the model: the model in its top left corner (a window of its
 // rows around the cursor when the terminal is shorter), the rest blank in the terminal's own
-// colours, and the cursor where the model has it.
-::testing::AssertionResult shows_model(const Emulator& emulator, const Screen& model) {
+// colours, or with bce in the colours of the erase (light grey on black for every screen that
+// is erased here), and the cursor where the model has it.
+::testing::AssertionResult shows_model(const Emulator& emulator, const Screen& model, bool bce) {
     const Size size = emulator.size();
     const int shown_rows = std::min(model.rows, size.rows);
     const int shown_columns = std::min(model.width, size.columns);
@@ -228,8 +229,8 @@ TerminalCell expected_cell(const Cell& cell) {
     for (int row = 1; row <= size.rows; ++row) {
         for (int column = 1; column <= size.columns; ++column) {
             const bool in_model = row <= shown_rows && column <= shown_columns;
-            TerminalCell want =
-                in_model ? expected_cell(model.at(row + offset, column)) : TerminalCell{};
+            const TerminalCell outside = bce ? pc_cell(" ", 7, 0) : TerminalCell{};
+            TerminalCell want = in_model ? expected_cell(model.at(row + offset, column)) : outside;
             TerminalCell got = emulator.cell(row, column);
             if (want.text == " ") got.fg = want.fg;  // a blank shows no foreground
             if (got != want) {
@@ -256,10 +257,11 @@ TerminalCell expected_cell(const Cell& cell) {
 struct Way {
     const char* name;
     RenderOptions options;
+    bool bce;
 };
 const Way ways[] = {
-    {"bce", {.erase = RenderOptions::Erase::current_background}},
-    {"without bce", {}},
+    {"bce", {.erase = RenderOptions::Erase::current_background}, true},
+    {"without bce", {}, false},
 };
 
 TEST(RendererReplay, EveryStepShowsTheModel) {
@@ -277,7 +279,7 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
             for (const Step& step : steps) {
                 SCOPED_TRACE(step.name);
                 emulator.feed(renderer.render(step.screen));
-                ASSERT_TRUE(shows_model(emulator, step.screen));
+                ASSERT_TRUE(shows_model(emulator, step.screen, way.bce));
             }
         }
     }
@@ -300,12 +302,12 @@ TEST(RendererReplay, ChangesOfSizeShowTheModel) {
             emulator.resize(size);
             renderer.set_terminal_size(size);
             emulator.feed(renderer.render(steps[typed].screen));
-            ASSERT_TRUE(shows_model(emulator, steps[typed].screen));
+            ASSERT_TRUE(shows_model(emulator, steps[typed].screen, way.bce));
         }
         for (std::size_t i = typed + 1; i < steps.size(); ++i) {
             SCOPED_TRACE(steps[i].name);
             emulator.feed(renderer.render(steps[i].screen));
-            ASSERT_TRUE(shows_model(emulator, steps[i].screen));
+            ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
         }
     }
 }

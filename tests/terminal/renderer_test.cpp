@@ -422,19 +422,12 @@ TEST(Renderer, LargerTerminalShowsTheModelTopLeft) {
     EXPECT_EQ(renderer.render(screen_of({"abc"})), erase + "\x1b[?25l\x1b[0;37;40mabc");
 }
 
-// On a bce terminal larger than the model, the erase leaves the terminal's own colours beside
-// and below the model, and each row of the model is erased in its colours by CSI n X; a model
-// as tall as the terminal (only narrower... or as wide) gets CSI K, which ends at the model's
-// last column there.
-TEST(Renderer, BceOnALargerTerminalErasesTheModelsRowsOnly) {
-    Renderer wider(bce);
-    wider.set_terminal_size({2, 10});
-    EXPECT_EQ(wider.render(screen_of({"a  ", "   "})),
-              erase + "\x1b[?25l\x1b[0;37;40m\x1b[3Xa\r\n\x1b[3X");
-    Renderer taller(bce);
-    taller.set_terminal_size({4, 3});
-    EXPECT_EQ(taller.render(screen_of({"a  ", "   "})),
-              erase + "\x1b[?25l\x1b[0;37;40m\x1b[Ka\r\n\x1b[K");
+// On a bce terminal larger than the model the erase in the PC's colours covers the whole
+// terminal, the cells beside and below the model too, so that no blank is sent.
+TEST(Renderer, BceOnALargerTerminalErasesItAll) {
+    Renderer renderer(bce);
+    renderer.set_terminal_size({4, 10});
+    EXPECT_EQ(renderer.render(screen_of({"a  ", "  b"})), erase_in_colour + "\x1b[?25la\x1b[2;3Hb");
 }
 
 TEST(Renderer, FewerRowsShowAWindowAroundTheCursor) {
@@ -483,7 +476,9 @@ TEST(Renderer, On80By24OnlyTheReservedRowIsHidden) {
     }
 }
 
-TEST(Renderer, NewSizeOrInvalidateRepaintsEverything) {
+// A new size repaints every cell but keeps what a resize cannot change (the modes, the cursor's
+// shape and visibility); invalidate, as after a stop, forgets those too.
+TEST(Renderer, NewSizeRepaintsTheCellsInvalidateEverything) {
     Screen s = screen_of({"ab"});
     show_cursor(s, 1, 2, 7);
     const std::string full = std::string(erase) + "\x1b[0;37;40mab\r\x1b[C\x1b[3 q\x1b[?25h";
@@ -494,8 +489,7 @@ TEST(Renderer, NewSizeOrInvalidateRepaintsEverything) {
     renderer.set_terminal_size({1, 2});
     EXPECT_EQ(renderer.render(s), "") << "the same size changes nothing";
     renderer.set_terminal_size({1, 3});
-    EXPECT_EQ(renderer.render(s), std::string(erase) + "\x1b[0;37;40mab\b\x1b[3 q\x1b[?25h")
-        << "a new size";
+    EXPECT_EQ(renderer.render(s), "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40mab\b") << "a new size";
     renderer.invalidate();
     EXPECT_EQ(renderer.render(s), std::string(erase) + "\x1b[0;37;40mab\b\x1b[3 q\x1b[?25h")
         << "invalidated";
