@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string program_name = argument.substr(0, equals);
-        programs.push_back({program_name, argument.substr(equals + 1),
-                            program_name.rfind("ncurses", 0) == 0});
+        programs.push_back(
+            {program_name, argument.substr(equals + 1), program_name.rfind("ncurses", 0) == 0});
     }
     if (programs.empty()) {
         programs.push_back({"briskelm", BRISKELM_BINARY});
