@@ -21,7 +21,7 @@ enum State : int { unheld, held_now, stopped, released };
 // it so and nothing changes it after. It never moves the cursor: the run's last update left it
 // where the next output belongs.
 constexpr std::string_view restore_head = "\x1b[0m\x1b[?7h";
-constexpr std::string_view restore_tail = "";
+constexpr std::string_view restore_tail{};  // nothing follows the cursor's bytes
 
 struct RestorePoint {
     volatile std::sig_atomic_t state = unheld;
