@@ -119,7 +119,7 @@ std::string drained(int fd) {
     return got;
 }
 
-// With no screen to draw on, the frames, the bell and a repaint go nowhere: not to the keyboard's
+// With no screen to draw on, the updates, the bell and a repaint go nowhere: not to the keyboard's
 // terminal when there is one, nor to standard output or standard error instead. Run in a child,
 // whose standard output and standard error are a pipe read afterwards.
 TEST(TerminalDisplayWithoutScreen, PresentAndBellDoNothing) {
