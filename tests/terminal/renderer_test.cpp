@@ -12,11 +12,13 @@ namespace briskelm {
 namespace {
 
 // How every full repaint begins: the modes that change where or how a glyph lands, put as a
-// fresh terminal has them. Each is pinned here once; what it changes on a screen is shown by
-// the end-to-end terminal_modes_test, which runs the program after an earlier one left each
-// mode set. The scrolling region (CSI r) is seen there too, although origin mode is already
-// off: the moves use CR LF, and a line feed on the last row of a region left behind would
-// scroll that region. The restore at the end does not reset it again.
+// fresh terminal has them. Each is pinned here once; what it changes on a screen is shown by the
+// end-to-end terminal_modes_test, which runs the program after an earlier one left each mode
+// set, with one exception. The scrolling region (CSI r) moves no glyph once origin mode is off:
+// it matters only because the moves use CR LF, and a line feed on a region's last row scrolls
+// the region. terminal_modes_test cannot see that (in its case, rows 5 to 10, a line feed
+// reaches row 10 only after what it checks), so the reset is pinned here alone; the restore at
+// the end does not send it again.
 constexpr std::string_view modes_reset =
     "\x1b[?7l"           // auto-wrap off
     "\x1b[?6l"           // origin mode off
