@@ -100,43 +100,6 @@ std::size_t wire_size(std::string_view bytes) {
     return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// The single-line box glyphs of code page 437 and their characters in the VT100 line-drawing
-// set; 0 for every other byte.
-char box_line_of(std::uint8_t character) {
-    switch (character) {
-        case 0xC4:
-            return 'q';  // horizontal
-        case 0xB3:
-            return 'x';  // vertical
-        case 0xDA:
-            return 'l';
-        case 0xBF:
-            return 'k';
-        case 0xC0:
-            return 'm';
-        case 0xD9:
-            return 'j';
-        case 0xC3:
-            return 't';
-        case 0xB4:
-            return 'u';
-        case 0xC2:
-            return 'w';
-        case 0xC1:
-            return 'v';
-        case 0xC5:
-            return 'n';
-        default:
-            return 0;
-    }
-}
-
-constexpr std::string_view g0_line_drawing = "\x1b(0";
-constexpr std::string_view g0_ascii = "\x1b(B";
-// From this many box glyphs in a row the switch to the line-drawing set and back (6 bytes)
-// costs less than their UTF-8 (3 bytes each).
-constexpr int shortest_box_run = 4;
-
 // BS is taken for short steps back only; beyond that CSI n D is as short.
 constexpr int most_backspaces = 4;
 // The most cells between two changes that are sent again in place of a move.
@@ -240,7 +203,6 @@ std::string Renderer::render(const Screen& screen) {
     }
 
     for (int row = 1; row <= shown_rows; ++row) draw_row(screen, row, row + row_offset, out);
-    end_box_lines(out);
 
     place_cursor(screen, row_offset, out);
     return out;
@@ -309,24 +271,9 @@ void Renderer::draw_row(const Screen& screen, int row, int model_row, std::strin
             continue;
         }
         reach(screen, row, model_row, column, out);
-        bool line = false;
-        if (options_.box_lines == RenderOptions::BoxLines::dec_line_drawing &&
-            options_.glyphs == RenderOptions::Glyphs::utf8 && box_line_of(cell.character) != 0) {
-            int run = 0;
-            while (column + run <= shown_columns_ && box_line_of(wanted(column + run).character) &&
-                   dirty(column + run))
-                ++run;
-            line = g0_line_drawing_ || run >= shortest_box_run;
-        }
-        put_cell(row, column, cell, out, line);
+        put_cell(row, column, cell, out);
         ++column;
     }
-}
-
-void Renderer::end_box_lines(std::string& out) {
-    if (!g0_line_drawing_) return;
-    out += g0_ascii;
-    g0_line_drawing_ = false;
 }
 
 void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int first, int last_dirty,
@@ -364,27 +311,18 @@ void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int fi
     for (int column = first; column <= last; ++column) shown(row, column) = Shown{' ', left, false};
 }
 
-void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out, bool line) {
+void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
     set_attribute(cell.attribute, !is_blank(cell.character), out);
-    if (line) {
-        if (!g0_line_drawing_) out += g0_line_drawing;
-        g0_line_drawing_ = true;
-        out += box_line_of(cell.character);
-    } else {
-        end_box_lines(out);
-        put_glyph(cell.character, out);
-    }
+    put_glyph(cell.character, out);
     shown(row, column) = Shown{cell.character, *attribute_, false};
     // With auto-wrap off the terminal's cursor sticks at its last column.
     position_ = Position{row, column < terminal_.columns ? column + 1 : 0};
 }
 
 void Renderer::reach(const Screen& screen, int row, int model_row, int column, std::string& out) {
-    // Cells sent again are sent as glyphs of G0's ASCII: not in a run of box lines.
-    if (position_ && attribute_ && !g0_line_drawing_ && position_->row == row &&
-        position_->column > 0 && position_->column < column &&
-        column - position_->column <= most_cells_sent_again) {
+    if (position_ && attribute_ && position_->row == row && position_->column > 0 &&
+        position_->column < column && column - position_->column <= most_cells_sent_again) {
         // The cells in between look right already; sent again, they must look the same.
         std::string again;
         for (int c = position_->column; c < column; ++c) {

@@ -23,9 +23,6 @@
 //   CSI n A/B/C/D, BS, CR, CR LF the cursor's known position)
 //   CSI n X, CSI K     erase n cells / to the end of the row (bce only), where that is shorter
 //                      than sending the blanks
-//   ESC ( 0 ... ESC ( B   a run of three or more single-line box glyphs in the VT100
-//                      line-drawing set (where the terminal is known to take it in UTF-8); G0
-//                      is ASCII again before anything else is sent, and at the end of the update
 //   CSI ... m          colours: 30-37 / 90-97 foreground, 40-47 background, 5 / 25 blink;
 //                      or 38;2;r;g;b and 48;2;r;g;b for exact VGA colours
 //   CSI ?25l / ?25h    hide / show the cursor
@@ -91,15 +88,9 @@ struct RenderOptions {
         default_colours,     // the terminal's own colours: blanks are sent as spaces
         current_background,  // the colours of the moment (terminfo's bce)
     };
-    // How a run of the single-line box glyphs (the rule lines) is sent in UTF-8.
-    enum class BoxLines {
-        utf8,              // three bytes each
-        dec_line_drawing,  // one byte each in the VT100 line-drawing set, put in G0 for the run
-    };
     CursorShapes cursor_shapes = CursorShapes::decscusr;
     SecondCharacterSet second_set = SecondCharacterSet::ascii;
     Erase erase = Erase::default_colours;
-    BoxLines box_lines = BoxLines::utf8;
 };
 
 class Renderer {
@@ -144,10 +135,7 @@ private:
     void draw_row(const Screen& screen, int row, int model_row, std::string& out);
     void erase_blanks(const Screen& screen, int row, int model_row, int first, int last_dirty,
                       int run_end, int next_dirty, std::string& out);
-    // line: in the VT100 line-drawing set (the cell's glyph has a character there).
-    void put_cell(int row, int column, const Cell& cell, std::string& out, bool line = false);
-    // G0 back to ASCII after a run of box lines.
-    void end_box_lines(std::string& out);
+    void put_cell(int row, int column, const Cell& cell, std::string& out);
     // Takes the cursor to the cell: by a move, or by sending again the few cells in between
     // when they already look right in the colours of the moment and that is shorter.
     void reach(const Screen& screen, int row, int model_row, int column, std::string& out);
@@ -180,8 +168,7 @@ private:
     std::optional<std::uint8_t> attribute_;
     std::optional<bool> cursor_shown_;
     std::optional<CursorShape> cursor_shape_;
-    bool shape_changed_ = false;    // a shape has been sent since the run began
-    bool g0_line_drawing_ = false;  // within an update only: a run of box lines is being sent
+    bool shape_changed_ = false;  // a shape has been sent since the run began
 };
 
 }  // namespace briskelm

@@ -17,10 +17,9 @@ std::string plain_name(const std::string& name) {
     return out;
 }
 
-// The terminal emulators known to erase in the current background colour (terminfo's bce),
-// checked on each: xterm, VTE (GNOME Terminal and others), Konsole, kitty, Alacritty, tmux,
-// and GNU screen where its bce option is on (its -bce entries); the Linux console erases so
-// too (TERM linux and linux-*, below). Everything else,
+// The terminals known to erase in the current background colour (terminfo's bce), checked on
+// each: xterm, VTE (GNOME Terminal and others), Konsole, kitty, Alacritty, tmux, the Linux
+// console, and GNU screen where its bce option is on (its -bce entries). Everything else,
 // GNU screen's other entries included, is drawn as if it erased in its own colours, which is
 // right on every terminal, only longer.
 //
@@ -29,7 +28,7 @@ std::string plain_name(const std::string& name) {
 // entries leave bce out, though tmux erases in the background colour); and a terminal whose
 // entry is not installed, as kitty's and Alacritty's often are not, would be unknown anyway.
 // A wrong "yes" would show blanks in the wrong colours, so only terminals checked are named.
-constexpr std::string_view checked_emulators[] = {
+constexpr std::string_view bce_terminals[] = {
     "xterm",
     "xterm-256color",
     "xterm-direct",
@@ -49,19 +48,10 @@ constexpr std::string_view checked_emulators[] = {
     "screen-256color-bce",
 };
 
-bool checked_emulator(const std::string& term) {
-    return std::find(std::begin(checked_emulators), std::end(checked_emulators), term) !=
-           std::end(checked_emulators);
-}
-
 bool erases_in_background(const std::string& term) {
-    return term == "linux" || term.starts_with("linux-") || checked_emulator(term);
-}
-
-// The same emulators take the VT100 line-drawing set in G0 while they read UTF-8; the Linux
-// console does not (in UTF-8 mode it ignores the character sets), nor is anything else assumed.
-bool draws_dec_lines(const std::string& term) {
-    return checked_emulator(term);
+    if (term == "linux" || term.starts_with("linux-")) return true;
+    return std::find(std::begin(bce_terminals), std::end(bce_terminals), term) !=
+           std::end(bce_terminals);
 }
 
 }  // namespace
@@ -82,9 +72,6 @@ RenderOptions render_options_for(const TerminalEnvironment& environment) {
     }
     if (erases_in_background(environment.term)) {
         options.erase = RenderOptions::Erase::current_background;
-    }
-    if (draws_dec_lines(environment.term)) {
-        options.box_lines = RenderOptions::BoxLines::dec_line_drawing;
     }
     if (environment.term == "linux" || environment.term.starts_with("linux-")) {
         options.cursor_shapes = RenderOptions::CursorShapes::linux_console;

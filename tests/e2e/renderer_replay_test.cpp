@@ -2,9 +2,8 @@
 // each step the terminal must show the program's own screen model cell for cell, colours
 // included, however few bytes the Renderer found for it. Both ways of drawing are replayed (a
 // terminal that erases in the background colour, and one that erases in its own colours; libvterm
-// can stand in for both, since a drawing for the second never relies on its erase), each with the
-// box lines in UTF-8 and in the line-drawing set, at the program's size, on larger and smaller
-// terminals, and across changes of size.
+// can stand in for both, since a drawing for the second never relies on its erase), at the
+// program's size, on larger and smaller terminals, and across changes of size.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -263,13 +262,6 @@ struct Way {
 const Way ways[] = {
     {"bce", {.erase = RenderOptions::Erase::current_background}, true},
     {"without bce", {}, false},
-    {"bce, box lines in the line-drawing set (as on xterm)",
-     {.erase = RenderOptions::Erase::current_background,
-      .box_lines = RenderOptions::BoxLines::dec_line_drawing},
-     true},
-    {"without bce, box lines in the line-drawing set",
-     {.box_lines = RenderOptions::BoxLines::dec_line_drawing},
-     false},
 };
 
 TEST(RendererReplay, EveryStepShowsTheModel) {

@@ -329,39 +329,6 @@ TEST(Renderer, BlanksByTheShortestWay) {
     }
 }
 
-// Box lines: a run of four or more in the VT100 line-drawing set, G0 back to ASCII before the
-// next glyph and at the end of the update; a shorter run, or any run without the option, in
-// UTF-8.
-TEST(Renderer, RunsOfBoxLinesInTheLineDrawingSet) {
-    struct Case {
-        const char* name;
-        const char* row;  // '-' a horizontal line (C4h), '|' a vertical one (B3h), '+' a cross
-        const char* sent;
-    };
-    const Case cases[] = {
-        {"a rule", "----", "\x1b(0qqqq\x1b(B"},
-        {"a mixed run, then text", "+--|ab", "\x1b(0nqqx\x1b(Bab"},
-        {"three are shorter in UTF-8", "---a", "\u2500\u2500\u2500a"},
-        {"a run that a blank ends", "---- ----", "\x1b(0qqqq\x1b(B \x1b(0qqqq\x1b(B"},
-    };
-    const auto pc = [](std::string text) {
-        for (char& c : text) {
-            if (c == '-') c = static_cast<char>(0xC4);
-            if (c == '|') c = static_cast<char>(0xB3);
-            if (c == '+') c = static_cast<char>(0xC5);
-        }
-        return text;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Renderer renderer({.box_lines = RenderOptions::BoxLines::dec_line_drawing});
-        const std::string out = renderer.render(screen_of({pc(c.row)}));
-        EXPECT_EQ(out.substr(out.find("\x1b[0;37;40m") + 10), c.sent);
-        Renderer utf8;
-        EXPECT_EQ(utf8.render(screen_of({pc(c.row)})).find("\x1b(0"), std::string::npos);
-    }
-}
-
 TEST(Renderer, CursorShownHiddenAndShapedOnlyOnChange) {
     struct Step {
         const char* name;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace briskelm {
 namespace {
 
@@ -81,9 +79,8 @@ TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsShapesAndTheSecondSet) 
     }
 }
 
-// The erase in the background colour, and box lines in the line-drawing set, only where TERM
-// names a terminal known to take them; GNU screen's entries without bce and names never checked
-// are drawn the long way.
+// The erase in the background colour only where TERM names a terminal known to make it; GNU
+// screen's entries without bce and names never checked are drawn the long way.
 TEST(RenderOptionsFor, TheEraseInTheBackgroundOnlyWhereTheTerminalIsKnownToMakeIt) {
     const struct {
         const char* term;
@@ -100,14 +97,9 @@ TEST(RenderOptionsFor, TheEraseInTheBackgroundOnlyWhereTheTerminalIsKnownToMakeI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
-        const RenderOptions options = render_options_for({c.term, "", "UTF-8"});
-        EXPECT_EQ(options.erase, c.bce ? RenderOptions::Erase::current_background
-                                       : RenderOptions::Erase::default_colours);
-        // The same emulators take the line-drawing set in UTF-8; the Linux console does not.
-        const bool linux_console = std::string(c.term).starts_with("linux");
-        EXPECT_EQ(options.box_lines, c.bce && !linux_console
-                                         ? RenderOptions::BoxLines::dec_line_drawing
-                                         : RenderOptions::BoxLines::utf8);
+        EXPECT_EQ(render_options_for({c.term, "", "UTF-8"}).erase,
+                  c.bce ? RenderOptions::Erase::current_background
+                        : RenderOptions::Erase::default_colours);
     }
 }
 
