@@ -1,8 +1,16 @@
 #include "posix/terminal_display.h"
 
+#include <string>
+#include <string_view>
+
 #include "posix/signal_flags.h"
 
 namespace briskelm {
+namespace {
+
+constexpr std::string_view show_cursor = "\x1b[?25h";
+
+}  // namespace
 
 TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options)
     : terminal_(terminal), renderer_(options) {
@@ -26,6 +34,8 @@ void TerminalDisplay::repaint() {
 void TerminalDisplay::start_over() {
     terminal_.take_again();
     take_size();
+    // SIGWINCH and SIGCONT come as one request: after a stop another program may have changed
+    // the modes, so everything is forgotten (a new size alone would need only take_size).
     renderer_.invalidate();
 }
 
@@ -37,14 +47,23 @@ void TerminalDisplay::take_size() {
 void TerminalDisplay::draw(const Screen& screen) {
     last_presented_ = screen;
     if (!terminal_.has_screen()) return;
-    const std::string frame = renderer_.render(screen);
-    // Known to the restore before the frame that changes the shape is on its way.
-    if (!renderer_.cursor_shape_reset().empty()) {
-        terminal_.set_cursor_shape_reset(renderer_.cursor_shape_reset());
-    }
-    // A frame that did not reach the terminal (stopped in the background, put back) leaves it
+    const bool shown_before = renderer_.cursor_known_shown();
+    const std::string update = renderer_.render(screen);
+    // Known to the restore before the update is on its way: the shape it sets, and the cursor
+    // to show unless it is shown both before and after the update.
+    tell_cursor_reset(shown_before && renderer_.cursor_known_shown());
+    // An update that did not reach the terminal (stopped in the background, put back) leaves it
     // showing something else: the next one draws everything.
-    if (!terminal_.write(frame)) renderer_.invalidate();
+    if (!terminal_.write(update)) renderer_.invalidate();
+    tell_cursor_reset(renderer_.cursor_known_shown());
+}
+
+void TerminalDisplay::tell_cursor_reset(bool cursor_shown) {
+    std::string bytes(renderer_.cursor_shape_reset());
+    if (!cursor_shown) bytes += show_cursor;
+    if (bytes == cursor_reset_told_) return;
+    terminal_.set_cursor_shape_reset(bytes);
+    cursor_reset_told_ = bytes;
 }
 
 }  // namespace briskelm

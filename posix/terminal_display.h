@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "core/display.h"
 #include "posix/terminal.h"
@@ -28,10 +29,14 @@ private:
     void start_over();
     void take_size();
     void draw(const Screen& screen);
+    // Hands the restore the bytes that give the user the cursor back: its shape when the run
+    // changed it, and the cursor shown unless it is known to be shown already.
+    void tell_cursor_reset(bool cursor_shown);
 
     Terminal& terminal_;
     Renderer renderer_;
     std::optional<Screen> last_presented_;
+    std::string cursor_reset_told_;  // what the restore was last given
 };
 
 }  // namespace briskelm

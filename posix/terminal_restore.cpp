@@ -14,15 +14,14 @@ namespace {
 
 enum State : int { unheld, held_now, stopped, released };
 
-// The restore string, in order: save the cursor (ESC 7), reset the scrolling region (CSI r,
-// which homes the cursor), bring the cursor back (ESC 8), plain colours, auto-wrap on, then the
-// cursor shape when the run changed it, and the cursor shown. It never moves the cursor: the
-// run's last frame left it where the next output belongs.
-constexpr std::string_view restore_head =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[0m\x1b[?7h";
-constexpr std::string_view restore_tail = "\x1b[?25h";
+// The restore string, in order: plain colours, auto-wrap on, then the cursor's own bytes: its
+// shape when the run changed it, and the cursor shown while the run may have left it hidden
+// (the display hands over both; see TerminalDisplay). Nothing already as the shell expects it
+// is sent: the scrolling region is the whole screen from the run's first update on, which sets
+// it so and nothing changes it after. It never moves the cursor: the run's last update left it
+// where the next output belongs.
+constexpr std::string_view restore_head = "\x1b[0m\x1b[?7h";
+constexpr std::string_view restore_tail{};  // nothing follows the cursor's bytes
 
 struct RestorePoint {
     volatile std::sig_atomic_t state = unheld;

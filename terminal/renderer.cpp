@@ -1,10 +1,13 @@
-// Screen cells to ECMA-48: the changed cells of each frame, the colours that change from one
-// cell to the next, and the cursor as the model holds it.
+// Screen cells to ECMA-48: the cells of each update that do not yet look as the model wants,
+// reached by the shortest moves, the colours that change from one cell to the next, and the
+// cursor as the model holds it.
 
 #include "terminal/renderer.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "terminal/cp437.h"
 
@@ -47,7 +50,9 @@ constexpr std::string_view modes_reset = "\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B";
 constexpr std::string_view second_set_ascii = "\x1b)B";
 constexpr std::string_view second_set_line_drawing = "\x1b)0";
 constexpr std::string_view shift_in = "\x0f";  // G0 in use, after any SO
-constexpr std::string_view erase_all = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view plain_attributes = "\x1b[0m";
+constexpr std::string_view erase_all = "\x1b[H\x1b[2J";
+constexpr std::string_view erase_to_row_end = "\x1b[K";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 
@@ -70,6 +75,35 @@ bool blinks(std::uint8_t attribute) {
 void append_number(std::string& out, int n) {
     out += std::to_string(n);
 }
+
+// CSI n final, with the parameter left out where it is 1 (its default).
+std::string csi(int n, char final) {
+    std::string out = "\x1b[";
+    if (n != 1) append_number(out, n);
+    out += final;
+    return out;
+}
+
+// Both are sent as a space.
+bool is_blank(std::uint8_t character) {
+    return character == ' ' || character == 0x00;
+}
+
+// A blank that an erase can make: it shows nothing but its background.
+bool erasable(const Cell& cell) {
+    return is_blank(cell.character) && !blinks(cell.attribute);
+}
+
+// What a byte costs on the wire: a line feed is sent as CR LF where the terminal's output
+// processing (ONLCR) is on, as it usually is.
+std::size_t wire_size(std::string_view bytes) {
+    return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// BS is taken for short steps back only; beyond that CSI n D is as short.
+constexpr int most_backspaces = 4;
+// The most cells between two changes that are sent again in place of a move.
+constexpr int most_cells_sent_again = 6;
 
 // The SGR parameter that sets one colour.
 std::string colour_parameter(RenderOptions::Colours colours, int pc_colour, bool foreground) {
@@ -99,11 +133,15 @@ void Renderer::set_terminal_size(TerminalSize size) {
     if (size_known_ && size == size_) return;
     size_ = size;
     size_known_ = true;
-    invalidate();
+    // A new size changes neither the modes nor the colours nor the cursor's look: only what the
+    // cells show, and where the cursor stands, are forgotten.
+    shown_.clear();
+    position_.reset();
 }
 
 void Renderer::invalidate() {
-    last_.reset();
+    modes_known_ = false;
+    shown_.clear();
     position_.reset();
     attribute_.reset();
     cursor_shown_.reset();
@@ -121,6 +159,20 @@ TerminalSize Renderer::terminal_for(const Screen& screen) const {
     return size_known_ ? size_ : TerminalSize{screen.rows, screen.width};
 }
 
+Renderer::Shown& Renderer::shown(int row, int column) {
+    return shown_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(shown_columns_) +
+                  static_cast<std::size_t>(column - 1)];
+}
+
+bool Renderer::looks_right(int row, int column, const Cell& cell) {
+    const Shown& s = shown(row, column);
+    if (s.plain || background_of(s.attribute) != background_of(cell.attribute)) return false;
+    if (is_blank(cell.character) && is_blank(s.character)) {
+        return blinks(s.attribute) == blinks(cell.attribute);
+    }
+    return s.character == cell.character && s.attribute == cell.attribute;
+}
+
 std::string Renderer::render(const Screen& screen) {
     const TerminalSize terminal = terminal_for(screen);
     const int shown_rows = std::min(screen.rows, terminal.rows);
@@ -129,9 +181,20 @@ std::string Renderer::render(const Screen& screen) {
         std::clamp(screen.cursor.row - terminal.rows, 0, screen.rows - shown_rows);
 
     std::string out;
-    if (last_ && (last_->rows != screen.rows || last_->width != screen.width)) invalidate();
-    if (!last_) erase_terminal(out);
-    const bool draw_all = !last_ || row_offset != last_row_offset_;
+    if (!shown_.empty() && (model_rows_ != screen.rows || model_width_ != screen.width)) {
+        invalidate();
+    }
+    if (shown_.empty()) {
+        model_rows_ = screen.rows;
+        model_width_ = screen.width;
+        shown_rows_ = shown_rows;
+        shown_columns_ = shown_columns;
+        terminal_ = terminal;
+        shown_.assign(
+            static_cast<std::size_t>(shown_rows) * static_cast<std::size_t>(shown_columns),
+            Shown{});
+        erase_terminal(screen, out);
+    }
 
     // Hidden before the cells are drawn, so that it is not seen running along them.
     if (screen.cursor.hidden() && cursor_shown_ != false) {
@@ -139,53 +202,195 @@ std::string Renderer::render(const Screen& screen) {
         cursor_shown_ = false;
     }
 
-    for (int row = 1; row <= shown_rows; ++row) {
-        const int model_row = row + row_offset;
-        for (int column = 1; column <= shown_columns; ++column) {
-            const Cell& cell = screen.at(model_row, column);
-            if (!draw_all && last_->at(model_row, column) == cell) continue;
-            move_to(row, column, out);
-            set_attribute(cell.attribute, out);
-            put_glyph(cell.character, out);
-            // With auto-wrap off the terminal's cursor sticks at its last column; count it as
-            // unknown there, so that the next cell is reached by an explicit move.
-            if (column < terminal.columns) {
-                position_ = Position{row, column + 1};
-            } else {
-                position_.reset();
-            }
-        }
-    }
+    for (int row = 1; row <= shown_rows; ++row) draw_row(screen, row, row + row_offset, out);
 
     place_cursor(screen, row_offset, out);
-    last_ = screen;
-    last_row_offset_ = row_offset;
     return out;
 }
 
-void Renderer::erase_terminal(std::string& out) {
-    out += auto_wrap_off;
-    out += modes_reset;
-    out += options_.second_set == RenderOptions::SecondCharacterSet::line_drawing
-               ? second_set_line_drawing
-               : second_set_ascii;
-    out += shift_in;
+void Renderer::erase_terminal(const Screen& screen, std::string& out) {
+    if (!modes_known_) {
+        out += auto_wrap_off;
+        out += modes_reset;
+        out += options_.second_set == RenderOptions::SecondCharacterSet::line_drawing
+                   ? second_set_line_drawing
+                   : second_set_ascii;
+        out += shift_in;
+        attribute_.reset();  // set again from a reset, which also ends any other attribute
+        modes_known_ = true;
+    }
+    if (options_.erase == RenderOptions::Erase::default_colours) {
+        out += plain_attributes;
+        out += erase_all;
+        attribute_.reset();  // the terminal's own colours: no PC attribute
+        position_ = Position{1, 1};
+        return;
+    }
+    // Erased in the colours of most of the shown blanks, so that they need not be sent.
+    std::array<int, 256> blanks{};
+    for (int row = 1; row <= shown_rows_; ++row) {
+        for (int column = 1; column <= shown_columns_; ++column) {
+            const Cell& cell = screen.at(row, column);
+            if (erasable(cell)) ++blanks[cell.attribute];
+        }
+    }
+    std::uint8_t colours = 0x07;
+    for (std::size_t a = 0; a < blanks.size(); ++a) {
+        if (blanks[a] > blanks[colours]) colours = static_cast<std::uint8_t>(a);
+    }
+    set_attribute(colours, true, out);
     out += erase_all;
     position_ = Position{1, 1};
-    attribute_.reset();
+    for (Shown& cell : shown_) cell = Shown{' ', colours, false};
+}
+
+void Renderer::draw_row(const Screen& screen, int row, int model_row, std::string& out) {
+    const auto wanted = [&](int column) -> const Cell& { return screen.at(model_row, column); };
+    const bool bce = options_.erase == RenderOptions::Erase::current_background;
+    const auto dirty = [&](int column) { return !looks_right(row, column, wanted(column)); };
+    const auto next_dirty = [&](int column) {
+        while (column <= shown_columns_ && !dirty(column)) ++column;
+        return column;
+    };
+    for (int column = next_dirty(1); column <= shown_columns_; column = next_dirty(column)) {
+        const Cell& cell = wanted(column);
+        if (bce && erasable(cell)) {
+            // The run of blanks of this background from here, and the last of them to change.
+            int run_end = column;
+            while (run_end < shown_columns_ && erasable(wanted(run_end + 1)) &&
+                   background_of(wanted(run_end + 1).attribute) == background_of(cell.attribute))
+                ++run_end;
+            int last_dirty = column;
+            for (int c = column; c <= run_end; ++c) {
+                if (dirty(c)) last_dirty = c;
+            }
+            reach(screen, row, model_row, column, out);
+            erase_blanks(screen, row, model_row, column, last_dirty, run_end,
+                         next_dirty(last_dirty + 1), out);
+            column = last_dirty + 1;
+            continue;
+        }
+        reach(screen, row, model_row, column, out);
+        put_cell(row, column, cell, out);
+        ++column;
+    }
+}
+
+void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int first, int last_dirty,
+                            int run_end, int next_dirty, std::string& out) {
+    const Cell& blank = screen.at(model_row, first);
+    const int count = last_dirty - first + 1;
+    // What each way costs, with the move to the next cell that changes on this row.
+    const auto then = [&](std::optional<Position> from) -> std::size_t {
+        if (next_dirty > shown_columns_) return 0;
+        const std::optional<Position> saved = position_;
+        position_ = from;
+        const std::size_t cost = wire_size(move_bytes({row, next_dirty}));
+        position_ = saved;
+        return cost;
+    };
+    const std::optional<Position> after_spaces =
+        last_dirty < terminal_.columns ? Position{row, last_dirty + 1} : Position{row, 0};
+    const std::size_t by_spaces = static_cast<std::size_t>(count) + then(after_spaces);
+    const std::string erase_cells = csi(count, 'X');
+    const std::size_t by_ech = erase_cells.size() + then(Position{row, first});
+    // CSI K reaches the terminal's last column: only where the model's row does too.
+    const bool to_row_end = run_end == shown_columns_ && shown_columns_ == terminal_.columns;
+    const std::size_t by_el = to_row_end ? erase_to_row_end.size() : SIZE_MAX;
+
+    set_attribute(blank.attribute, false, out);
+    if (by_spaces <= by_ech && by_spaces <= by_el) {
+        for (int column = first; column <= last_dirty; ++column) {
+            put_cell(row, column, screen.at(model_row, column), out);
+        }
+        return;
+    }
+    const std::uint8_t left = *attribute_ & 0x7F;
+    const int last = by_el < by_ech ? shown_columns_ : last_dirty;
+    out += by_el < by_ech ? std::string(erase_to_row_end) : erase_cells;
+    for (int column = first; column <= last; ++column) shown(row, column) = Shown{' ', left, false};
+}
+
+void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
+    move_to(row, column, out);
+    set_attribute(cell.attribute, !is_blank(cell.character), out);
+    put_glyph(cell.character, out);
+    shown(row, column) = Shown{cell.character, *attribute_, false};
+    // With auto-wrap off the terminal's cursor sticks at its last column.
+    position_ = Position{row, column < terminal_.columns ? column + 1 : 0};
+}
+
+void Renderer::reach(const Screen& screen, int row, int model_row, int column, std::string& out) {
+    if (position_ && attribute_ && position_->row == row && position_->column > 0 &&
+        position_->column < column && column - position_->column <= most_cells_sent_again) {
+        // The cells in between look right already; sent again, they must look the same.
+        std::string again;
+        for (int c = position_->column; c < column; ++c) {
+            const Cell& cell = screen.at(model_row, c);
+            const bool same = is_blank(cell.character)
+                                  ? (cell.attribute & 0xF0) == (*attribute_ & 0xF0)
+                                  : cell.attribute == *attribute_;
+            if (!same) {
+                again.clear();
+                break;
+            }
+            put_glyph(cell.character, again);
+        }
+        if (!again.empty() && again.size() < move_bytes({row, column}).size()) {
+            out += again;
+            for (int c = position_->column; c < column; ++c) {
+                shown(row, c) = Shown{screen.at(model_row, c).character, *attribute_, false};
+            }
+            position_ = Position{row, column};
+            return;
+        }
+    }
+    move_to(row, column, out);
 }
 
 void Renderer::move_to(int row, int column, std::string& out) {
     if (position_ == Position{row, column}) return;
-    out += "\x1b[";
-    append_number(out, row);
-    out += ';';
-    append_number(out, column);
-    out += 'H';
+    out += move_bytes({row, column});
     position_ = Position{row, column};
 }
 
-void Renderer::set_attribute(std::uint8_t attribute, std::string& out) {
+std::string Renderer::move_bytes(Position to) const {
+    if (position_ == to) return {};
+    // Absolute: CUP, with the column left out where it is the first.
+    std::string best = "\x1b[";
+    if (to.row != 1 || to.column != 1) append_number(best, to.row);
+    if (to.column != 1) {
+        best += ';';
+        append_number(best, to.column);
+    }
+    best += 'H';
+    if (!position_) return best;
+
+    const auto consider = [&](std::string candidate) {
+        if (wire_size(candidate) < wire_size(best)) best = std::move(candidate);
+    };
+    const Position from = *position_;
+    std::string vertical;
+    if (to.row < from.row) vertical = csi(from.row - to.row, 'A');
+    if (to.row > from.row) vertical = csi(to.row - from.row, 'B');
+    const std::string from_first_column = to.column > 1 ? csi(to.column - 1, 'C') : "";
+    if (from.column > 0) {
+        std::string horizontal;
+        if (to.column > from.column) horizontal = csi(to.column - from.column, 'C');
+        if (to.column < from.column) {
+            const int back = from.column - to.column;
+            horizontal = back <= most_backspaces ? std::string(static_cast<std::size_t>(back), '\b')
+                                                 : csi(back, 'D');
+        }
+        consider(vertical + horizontal);
+    }
+    consider("\r" + vertical + from_first_column);
+    // A line feed below the last row would scroll; to.row is on the terminal, so it cannot.
+    if (to.row == from.row + 1) consider("\r\n" + from_first_column);
+    return best;
+}
+
+void Renderer::set_attribute(std::uint8_t attribute, bool foreground_seen, std::string& out) {
     if (attribute_ == attribute) return;
     const int fg = foreground_of(attribute);
     const int bg = background_of(attribute);
@@ -197,14 +402,21 @@ void Renderer::set_attribute(std::uint8_t attribute, std::string& out) {
         add_parameter(parameters, colour_parameter(options_.colours, bg, false));
         if (blinks(attribute)) add_parameter(parameters, "5");
     } else {
-        if (foreground_of(*attribute_) != fg) {
-            add_parameter(parameters, colour_parameter(options_.colours, fg, true));
-        }
+        const bool change_fg = foreground_seen && foreground_of(*attribute_) != fg;
+        if (change_fg) add_parameter(parameters, colour_parameter(options_.colours, fg, true));
         if (background_of(*attribute_) != bg) {
             add_parameter(parameters, colour_parameter(options_.colours, bg, false));
         }
         if (blinks(*attribute_) != blinks(attribute)) {
             add_parameter(parameters, blinks(attribute) ? "5" : "25");
+        }
+        // A blank keeps the foreground the terminal has.
+        if (!change_fg) {
+            attribute = static_cast<std::uint8_t>((attribute & 0xF0) | (*attribute_ & 0x0F));
+        }
+        if (parameters.empty()) {
+            attribute_ = attribute;
+            return;
         }
     }
     out += "\x1b[";
@@ -233,10 +445,14 @@ void Renderer::put_glyph(std::uint8_t character, std::string& out) {
 void Renderer::place_cursor(const Screen& screen, int row_offset, std::string& out) {
     const TerminalSize terminal = terminal_for(screen);
     const HardwareCursor& cursor = screen.cursor;
-    // Placed even while hidden: the run's last frame leaves it where the next output goes.
-    move_to(std::clamp(cursor.row - row_offset, 1, terminal.rows),
-            std::clamp(cursor.column, 1, terminal.columns), out);
     if (cursor.hidden()) return;
+    const int row = std::clamp(cursor.row - row_offset, 1, terminal.rows);
+    const int column = std::clamp(cursor.column, 1, terminal.columns);
+    if (row <= shown_rows_ && column <= shown_columns_) {
+        reach(screen, row, row + row_offset, column, out);  // a typed blank is sent, not skipped
+    } else {
+        move_to(row, column, out);
+    }
 
     // A start line in the upper half is a tall cursor (the insert shape, lower half or more);
     // terminals have no half block, and a block is the nearest honest shape for it.

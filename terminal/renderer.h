@@ -1,8 +1,9 @@
-// The Renderer turns the screen model into ECMA-48/xterm bytes: one string per frame, holding
-// only what changed since the last frame it rendered.
+// The Renderer turns the screen model into ECMA-48/xterm bytes: one string per update, holding
+// only what changed on the terminal since the last update it rendered, in as few bytes as it
+// finds: a cell that already looks as the model wants is not sent again.
 //
 // Sequences it sends:
-//   Before every full repaint (the first frame, a new size, the return from a stop), the modes
+//   Before the first update, and before the repaint after a stop (invalidate), the modes
 //   that change where or how characters land, whatever an earlier program left set, put as a
 //   fresh terminal has them; nothing changes them afterwards, so the run ends with them so (and
 //   the ending turns auto-wrap on again):
@@ -14,8 +15,14 @@
 //   ESC ( B  ESC ) B   G0 and G1 are ASCII (on the Linux console G1 is its line-drawing set,
 //                      ESC ) 0, as its own reset leaves it and as its terminfo entry expects)
 //   SI                 G0 in use
-//   CSI 0m CSI H CSI 2J   plain attributes, and the terminal erased
-//   CSI r;c H          move to a cell
+//   CSI 0m CSI H CSI 2J   plain attributes, and the terminal erased; on a terminal that
+//                      erases in the current background (bce), CSI 0;37;40m (the colours of
+//                      most of the screen's blanks) in place of CSI 0m, and the blanks that
+//                      erase made are not sent again
+//   CSI r;c H, CSI r H, CSI H    move to a cell (the cheapest of these moves is taken, from
+//   CSI n A/B/C/D, BS, CR, CR LF the cursor's known position)
+//   CSI n X, CSI K     erase n cells / to the end of the row (bce only), where that is shorter
+//                      than sending the blanks
 //   CSI ... m          colours: 30-37 / 90-97 foreground, 40-47 background, 5 / 25 blink;
 //                      or 38;2;r;g;b and 48;2;r;g;b for exact VGA colours
 //   CSI ?25l / ?25h    hide / show the cursor
@@ -30,10 +37,18 @@
 //     rows chosen to keep the cursor's row in sight: the window starts after
 //     clamp(cursor_row - terminal_rows, 0, model_rows - terminal_rows) rows. On an 80x24
 //     terminal, with the cursor anywhere in rows 1 to 24, that is rows 1 to 24: only the
-//     reserved row 25 is hidden. When the window moves, every row in it is drawn again.
+//     reserved row 25 is hidden. When the window moves, each terminal row is brought from
+//     what it shows to the model row that now stands there.
 //   - A cursor beyond the terminal's last column is shown in the last column.
-//   - A change of size (SIGWINCH) forgets the last frame: the terminal is erased and the
-//     whole window drawn again. The first frame erases the terminal too.
+//   - A change of size (SIGWINCH) forgets the last update: the terminal is erased and the
+//     whole window drawn again. The first update erases the terminal too. On a bce terminal
+//     larger than the model, the cells beside and below the model are left blank in the PC's
+//     colours by that erase (light grey on black, as ncurses leaves them), not in the
+//     terminal's own: keeping those would cost an erase of its own for every row.
+//   - A hidden cursor is not moved: it stays behind the last cell drawn, where a PC's next
+//     output would go too, and is placed when it is shown again.
+//   - What a blank cell shows is its background (and blink): its foreground colour cannot be
+//     seen, so blanks are drawn in whatever foreground the terminal has at the time.
 // The alternate screen is never used: what was drawn stays on the terminal after the run.
 #pragma once
 
@@ -41,6 +56,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/screen.h"
 #include "terminal/terminal_size.h"
@@ -67,48 +83,87 @@ struct RenderOptions {
         ascii,         // xterm, tmux, libvterm and most emulators
         line_drawing,  // the Linux console (its smacs is SO, with no designation before it)
     };
+    // What the terminal's erase (ED, EL, ECH) leaves in the cells it blanks.
+    enum class Erase {
+        default_colours,     // the terminal's own colours: blanks are sent as spaces
+        current_background,  // the colours of the moment (terminfo's bce)
+    };
     CursorShapes cursor_shapes = CursorShapes::decscusr;
     SecondCharacterSet second_set = SecondCharacterSet::ascii;
+    Erase erase = Erase::default_colours;
 };
 
 class Renderer {
 public:
     explicit Renderer(RenderOptions options = {});
 
-    // A size other than the one in use forgets the last frame (the next render repaints all).
+    // A size other than the one in use forgets what the cells show: the next render erases and
+    // draws all, but sends the modes, the colours and the cursor's look only where they change.
     void set_terminal_size(TerminalSize size);
-    // Forgets the last frame and what the terminal shows: the next render erases and draws all.
+    // Forgets everything the terminal is known to do or show (after a stop, when another
+    // program may have used it): the next render puts the modes as a fresh terminal has them,
+    // erases and draws all.
     void invalidate();
-    // The bytes that bring the terminal from the last frame rendered to this screen.
+    // The bytes that bring the terminal from the last update rendered to this screen.
     std::string render(const Screen& screen);
     // What puts the user's own cursor shape back; empty while no render has changed the shape.
     std::string_view cursor_shape_reset() const;
+    // Whether the last update left the cursor shown, as far as is known.
+    bool cursor_known_shown() const { return cursor_shown_ == true; }
 
 private:
     enum class CursorShape { underline, block };
 
-    TerminalSize terminal_for(const Screen& screen) const;
-    void erase_terminal(std::string& out);
-    void move_to(int row, int column, std::string& out);
-    void set_attribute(std::uint8_t attribute, std::string& out);
-    void put_glyph(std::uint8_t character, std::string& out);
-    // Puts the cursor where the model has it, with its visibility and shape.
-    void place_cursor(const Screen& screen, int row_offset, std::string& out);
-
-    RenderOptions options_;
-    TerminalSize size_;
-    bool size_known_ = false;  // until told, the terminal is taken to be the model's size
-
-    // The last frame, and the model row shown on the terminal's first row when it was drawn.
-    std::optional<Screen> last_;
-    int last_row_offset_ = 0;
-
-    // What the terminal is known to be doing; no value means unknown, so it is always sent.
+    // What the terminal is known to show in one cell. `plain`: blank in the terminal's own
+    // colours, as its erase left it without bce; no screen cell looks like that.
+    struct Shown {
+        std::uint8_t character = ' ';
+        std::uint8_t attribute = 0x07;
+        bool plain = true;
+    };
+    // The cursor's known place; column 0 when it stands in the last column after a glyph
+    // (auto-wrap off), where some terminals keep a pending wrap: only CR or an absolute move
+    // is sure to take it on from there.
     struct Position {
         int row;
         int column;
         friend bool operator==(const Position&, const Position&) = default;
     };
+
+    TerminalSize terminal_for(const Screen& screen) const;
+    void erase_terminal(const Screen& screen, std::string& out);
+    void draw_row(const Screen& screen, int row, int model_row, std::string& out);
+    void erase_blanks(const Screen& screen, int row, int model_row, int first, int last_dirty,
+                      int run_end, int next_dirty, std::string& out);
+    void put_cell(int row, int column, const Cell& cell, std::string& out);
+    // Takes the cursor to the cell: by a move, or by sending again the few cells in between
+    // when they already look right in the colours of the moment and that is shorter.
+    void reach(const Screen& screen, int row, int model_row, int column, std::string& out);
+    void move_to(int row, int column, std::string& out);
+    std::string move_bytes(Position to) const;
+    // The colours a cell needs; a blank leaves the foreground as it is.
+    void set_attribute(std::uint8_t attribute, bool foreground_seen, std::string& out);
+    void put_glyph(std::uint8_t character, std::string& out);
+    // Puts the cursor where the model has it, with its visibility and shape.
+    void place_cursor(const Screen& screen, int row_offset, std::string& out);
+    Shown& shown(int row, int column);
+    bool looks_right(int row, int column, const Cell& cell);
+
+    RenderOptions options_;
+    TerminalSize size_;
+    bool size_known_ = false;  // until told, the terminal is taken to be the model's size
+
+    // What the terminal shows, row by row, over the part of it that shows the model; empty
+    // while unknown (before the first update, after a new size or an invalidate).
+    std::vector<Shown> shown_;
+    int model_rows_ = 0;  // the model's size when shown_ was made
+    int model_width_ = 0;
+    int shown_rows_ = 0;
+    int shown_columns_ = 0;
+    TerminalSize terminal_;  // the terminal's size while shown_ holds
+
+    bool modes_known_ = false;  // the modes put as a fresh terminal has them, since invalidate
+    // What the terminal is known to be doing; no value means unknown, so it is always sent.
     std::optional<Position> position_;
     std::optional<std::uint8_t> attribute_;
     std::optional<bool> cursor_shown_;

@@ -15,7 +15,7 @@ struct TerminalEnvironment {
 
 // Exact VGA colours where COLORTERM is truecolor or 24bit; the bytes themselves where the
 // character set is code page 437; the Linux console's cursor shapes and line-drawing G1 where
-// TERM is linux.
+// TERM is linux; the erase in the background colour on the terminals known to do it.
 RenderOptions render_options_for(const TerminalEnvironment& environment);
 
 }  // namespace briskelm

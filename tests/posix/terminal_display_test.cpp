@@ -16,12 +16,9 @@ namespace {
 using test::PtyPair;
 using test::written_so_far;
 
-constexpr const char* erase =
-    "\x1b[?7l\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B\x1b)B\x0f"
-    "\x1b[0m\x1b[H\x1b[2J";
-
-bool starts_with(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
+// A full repaint: the renderer's resets of the modes (pinned by its own tests), then the erase.
+bool repaints_all(const std::string& out) {
+    return out.rfind("\x1b[?7l", 0) == 0 && out.find("\x1b[2J") != std::string::npos;
 }
 
 class TerminalDisplayTest : public ::testing::Test {
@@ -43,10 +40,10 @@ protected:
 
 TEST_F(TerminalDisplayTest, PresentWritesTheChangesOnly) {
     display.present(screen);
-    EXPECT_TRUE(starts_with(written_so_far(pty), erase));
+    EXPECT_TRUE(repaints_all(written_so_far(pty)));
     screen.at(2, 2).character = 'x';
     display.present(screen);
-    EXPECT_EQ(written_so_far(pty), "\x1b[2;2Hx\x1b[1;1H");
+    EXPECT_EQ(written_so_far(pty), "\x1b[2;2Hx") << "the hidden cursor is not moved back";
 }
 
 TEST_F(TerminalDisplayTest, TheBellFollowsWhatWasPresented) {
@@ -67,7 +64,7 @@ TEST_F(TerminalDisplayTest, APendingResizeIsTakenAtTheNextPresent) {
     signal_flags::repaint_requested = 1;  // as SIGWINCH leaves it
     display.present(screen);
     const std::string out = written_so_far(pty);
-    EXPECT_TRUE(starts_with(out, erase)) << "a full repaint";
+    EXPECT_TRUE(repaints_all(out)) << "a full repaint";
     EXPECT_EQ(out.find("\x1b[3;"), std::string::npos) << "nothing below the new last row";
     EXPECT_EQ(signal_flags::repaint_requested, 0);
 }
@@ -78,7 +75,7 @@ TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
     written_so_far(pty);
     display.repaint();
     const std::string out = written_so_far(pty);
-    EXPECT_TRUE(starts_with(out, erase));
+    EXPECT_TRUE(repaints_all(out));
     EXPECT_NE(out.find('q'), std::string::npos);
 }
 
@@ -88,15 +85,13 @@ TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
     terminal_restore::restore(terminal_restore::Release::stop);
     screen.at(1, 2).character = 'w';
     display.present(screen);  // stopped: nothing can be shown
-    EXPECT_EQ(written_so_far(pty),
-              "\x1b"
-              "7\x1b[r\x1b"
-              "8\x1b[0m\x1b[?7h\x1b[?25h");
+    EXPECT_EQ(written_so_far(pty), test::terminal_restore_bytes + "\x1b[?25h")
+        << "the cursor, hidden by the update, shown again";
     signal_flags::repaint_requested = 1;  // as SIGCONT leaves it
     display.present(screen);
     EXPECT_EQ(signal_flags::repaint_requested, 0);
     const std::string out = written_so_far(pty);
-    EXPECT_TRUE(starts_with(out, erase));
+    EXPECT_TRUE(repaints_all(out));
     EXPECT_NE(out.find('w'), std::string::npos);
     EXPECT_EQ(pty.modes().c_lflag & ICANON, 0u) << "raw again";
 }
@@ -106,10 +101,8 @@ TEST_F(TerminalDisplayTest, TheRestorePutsBackACursorShapeThatWasChanged) {
     display.present(screen);
     written_so_far(pty);
     terminal.put_back();
-    EXPECT_EQ(written_so_far(pty),
-              "\x1b"
-              "7\x1b[r\x1b"
-              "8\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(written_so_far(pty), test::terminal_restore_bytes + "\x1b[0 q")
+        << "the shape put back; the cursor, shown by the update, is not shown again";
     display.present(screen);
     EXPECT_EQ(written_so_far(pty), "") << "nothing is drawn once the terminal is put back";
 }
@@ -123,7 +116,7 @@ std::string drained(int fd) {
     return got;
 }
 
-// With no screen to draw on, the frames, the bell and a repaint go nowhere: not to the keyboard's
+// With no screen to draw on, the updates, the bell and a repaint go nowhere: not to the keyboard's
 // terminal when there is one, nor to standard output or standard error instead. Run in a child,
 // whose standard output and standard error are a pipe read afterwards.
 TEST(TerminalDisplayWithoutScreen, PresentAndBellDoNothing) {

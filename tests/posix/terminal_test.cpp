@@ -114,10 +114,7 @@ TEST_F(TerminalTest, TheUsersCursorShapeComesBackOnlyOnceChanged) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     terminal.set_cursor_shape_reset("\x1b[0 q");
     terminal.put_back();
-    EXPECT_EQ(written_so_far(pty),
-              "\x1b"
-              "7\x1b[r\x1b"
-              "8\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(written_so_far(pty), restore_string + "\x1b[0 q");
 }
 
 TEST_F(TerminalTest, KeysTypedBeforeRawModeStay) {

@@ -17,13 +17,9 @@
 
 namespace briskelm::test {
 
-// What the terminal writes when it is put back with the cursor shape never changed: the cursor
-// saved, the scroll region reset, the cursor restored, plain attributes, auto-wrap on, the
-// cursor shown.
-inline const std::string terminal_restore_bytes =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[0m\x1b[?7h\x1b[?25h";
+// What the terminal writes when it is put back with the cursor never changed (nothing drawn):
+// plain attributes, auto-wrap on.
+inline const std::string terminal_restore_bytes = "\x1b[0m\x1b[?7h";
 
 // master: the side a terminal emulator holds; slave: the program's terminal.
 struct PtyPair {

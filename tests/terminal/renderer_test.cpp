@@ -3,18 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace briskelm {
 namespace {
 
-// How every full repaint begins: auto-wrap off, origin mode off, the whole screen the scrolling
-// region, insert mode off, the screen not reversed, G0 and G1 ASCII with G0 in use (SI), plain
-// attributes, the erase.
-constexpr const char* erase =
-    "\x1b[?7l\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B\x1b)B\x0f"
-    "\x1b[0m\x1b[H\x1b[2J";
+// How every full repaint begins: the modes that change where or how a glyph lands, put as a
+// fresh terminal has them. Each is pinned here once; what it changes on a screen is shown by the
+// end-to-end terminal_modes_test, which runs the program after an earlier one left each mode
+// set, with one exception. The scrolling region (CSI r) moves no glyph once origin mode is off:
+// it matters only because the moves use CR LF, and a line feed on a region's last row scrolls
+// the region. terminal_modes_test cannot see that (in its case, rows 5 to 10, a line feed
+// reaches row 10 only after what it checks), so the reset is pinned here alone; the restore at
+// the end does not send it again.
+constexpr std::string_view modes_reset =
+    "\x1b[?7l"           // auto-wrap off
+    "\x1b[?6l"           // origin mode off
+    "\x1b[r"             // the whole screen the scrolling region
+    "\x1b[4l"            // insert mode off
+    "\x1b[?5l"           // the screen not reversed
+    "\x1b(B\x1b)B\x0f";  // G0 and G1 ASCII, G0 in use
+// The erase in the terminal's own colours, and (bce) in light grey on black.
+const std::string erase = std::string(modes_reset) + "\x1b[0m\x1b[H\x1b[2J";
+const std::string erase_in_colour = std::string(modes_reset) + "\x1b[0;37;40m\x1b[H\x1b[2J";
+
+constexpr RenderOptions bce = {.erase = RenderOptions::Erase::current_background};
 
 // A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
 Screen screen_of(const std::vector<std::string>& rows) {
@@ -37,10 +53,44 @@ std::string change(Renderer& renderer, const Screen& first, const Screen& next) 
     return renderer.render(next);
 }
 
-TEST(Renderer, FirstFrameErasesAndDrawsEverything) {
-    Renderer renderer;
-    EXPECT_EQ(renderer.render(screen_of({"abc", "def"})),
-              std::string(erase) + "\x1b[?25l\x1b[0;37;40mabc\x1b[2;1Hdef\x1b[1;1H");
+TEST(Renderer, FirstUpdateErasesAndDrawsEverything) {
+    Renderer plain;
+    EXPECT_EQ(plain.render(screen_of({"abc", "def"})), erase + "\x1b[?25l\x1b[0;37;40mabc\r\ndef")
+        << "every cell sent; the hidden cursor left behind the last one";
+    Renderer in_colour(bce);
+    EXPECT_EQ(in_colour.render(screen_of({"a  ", "  d"})), erase_in_colour + "\x1b[?25la\x1b[2;3Hd")
+        << "the colours set before the erase, and the blanks it made not sent";
+}
+
+TEST(Renderer, BceErasesInTheColoursOfMostBlanks) {
+    Screen blue = screen_of({"ab  ", "    "});
+    for (Cell& cell : blue.cells) cell.attribute = 0x1F;  // white on blue
+    blue.at(1, 1).attribute = 0x07;
+    Renderer renderer(bce);
+    EXPECT_EQ(
+        renderer.render(blue),
+        std::string(modes_reset) + "\x1b[0;97;44m\x1b[H\x1b[2J\x1b[?25l\x1b[37;40ma\x1b[97;44mb");
+}
+
+TEST(Renderer, ABlankShowsOnlyItsBackground) {
+    for (const RenderOptions& options : {RenderOptions{}, bce}) {
+        Renderer renderer(options);
+        Screen s = screen_of({"ab c"});
+        s.at(1, 2).attribute = 0x0B;  // light cyan
+        s.at(1, 3).attribute = 0x0B;  // a blank in light cyan: no colour of its own
+        s.at(1, 4).attribute = 0x0B;
+        const std::string out = renderer.render(s);
+        // The blank between b and c is sent again in b's colours: shorter than a move.
+        EXPECT_EQ(out.substr(out.find("\x1b[?25l") + 6), options.erase == bce.erase
+                                                             ? "\x1b[37ma\x1b[96mb c"
+                                                             : "\x1b[0;37;40ma\x1b[96mb c");
+        Screen blinking = s;
+        blinking.at(1, 3).attribute = 0x8B;  // a blinking blank is sent, blinking
+        EXPECT_EQ(renderer.render(blinking), "\r\x1b[2C\x1b[5m ");
+        Screen red = s;
+        red.at(1, 3).attribute = 0x4B;  // on red: the background alone changes
+        EXPECT_EQ(renderer.render(red), "\b\x1b[41;25m ");
+    }
 }
 
 TEST(Renderer, TheSecondSetIsTheTerminalsOwnDefault) {
@@ -101,8 +151,7 @@ TEST(Renderer, ColoursAsTheTerminalNamesThem) {
         Renderer renderer;
         Screen next = screen_of({"ab"});
         next.at(1, 1).attribute = c.attribute;
-        EXPECT_EQ(change(renderer, screen_of({"ab"}), next),
-                  std::string("\x1b[") + c.sgr + "ma\x1b[1;1H");
+        EXPECT_EQ(change(renderer, screen_of({"ab"}), next), std::string("\r\x1b[") + c.sgr + "ma");
     }
 }
 
@@ -114,9 +163,9 @@ TEST(Renderer, OnlyWhatChangesFromOneCellToTheNext) {
     coloured.at(1, 1).attribute = 0x1E;  // yellow on blue
     coloured.at(1, 2).attribute = 0x1F;  // white on blue
     coloured.at(1, 3).attribute = 0x9F;  // white on blue, blinking
-    EXPECT_EQ(renderer.render(coloured), "\x1b[93;44ma\x1b[97mb\x1b[5mc\x1b[1;1H");
+    EXPECT_EQ(renderer.render(coloured), "\r\x1b[93;44ma\x1b[97mb\x1b[5mc");
 
-    EXPECT_EQ(renderer.render(screen_of({"abc"})), "\x1b[37;40;25mabc\x1b[1;1H");
+    EXPECT_EQ(renderer.render(screen_of({"abc"})), "\r\x1b[37;40;25mabc");
 }
 
 // The VGA's text palette, by PC colour number.
@@ -172,7 +221,7 @@ TEST(Renderer, TrueColourSendsTheVgaColours) {
             EXPECT_EQ(renderer.render(s),
                       std::string(erase) + "\x1b[?25l" +
                           sgr({"0", rgb_parameter(fg, true), rgb_parameter(bg, false)}) + "a" +
-                          sgr(back) + "b" + sgr(again) + "c\x1b[1;1H");
+                          sgr(back) + "b" + sgr(again) + "c");
         }
     }
 }
@@ -182,7 +231,7 @@ TEST(Renderer, TrueColourBlinkKeepsTheDarkBackground) {
     Screen s = screen_of({"a"});
     s.at(1, 1).attribute = 0xCE;  // yellow on red, blinking
     EXPECT_EQ(renderer.render(s),
-              std::string(erase) + "\x1b[?25l\x1b[0;38;2;255;255;85;48;2;170;0;0;5ma\x1b[1;1H");
+              std::string(erase) + "\x1b[?25l\x1b[0;38;2;255;255;85;48;2;170;0;0;5ma");
 }
 
 TEST(Renderer, ChangedCellsOnlyAndOneMoveForARun) {
@@ -193,7 +242,91 @@ TEST(Renderer, ChangedCellsOnlyAndOneMoveForARun) {
         next.at(1, c).character = static_cast<std::uint8_t>('x' + c - 10);
     next.at(1, 20).character = 'q';
     next.at(2, 80).character = 'z';
-    EXPECT_EQ(change(renderer, blank, next), "\x1b[1;10Hxyz\x1b[1;20Hq\x1b[2;80Hz\x1b[1;1H");
+    EXPECT_EQ(change(renderer, blank, next), "\x1b[1;10Hxyz\x1b[7Cq\x1b[2;80Hz");
+}
+
+// The cursor, shown, moved from one cell to another of a blank 3x80 screen: the shortest of the
+// absolute move, CR, CR LF, the relative moves, BS, and the blanks in between sent again.
+TEST(Renderer, TheCheapestMove) {
+    struct Case {
+        const char* name;
+        int from_row, from_column, to_row, to_column;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"one back", 2, 10, 2, 9, "\b"},
+        {"four back", 2, 10, 2, 6, "\b\b\b\b"},
+        {"far back", 2, 30, 2, 5, "\x1b[25D"},
+        {"to the row's start", 2, 10, 2, 1, "\r"},
+        {"one on: the blank sent again", 2, 10, 2, 11, " "},
+        {"far on", 2, 10, 2, 17, "\x1b[7C"},
+        {"up", 2, 10, 1, 10, "\x1b[A"},
+        {"two down", 1, 5, 3, 5, "\x1b[2B"},
+        {"the next row's start", 2, 10, 3, 1, "\r\n"},
+        {"home", 3, 10, 1, 1, "\x1b[H"},
+        {"anywhere else", 1, 70, 3, 5, "\x1b[3;5H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer renderer;
+        Screen s(3, 80);
+        show_cursor(s, c.from_row, c.from_column, 7);
+        renderer.render(s);
+        show_cursor(s, c.to_row, c.to_column, 7);
+        EXPECT_EQ(renderer.render(s), c.sent);
+    }
+}
+
+// With auto-wrap off the cursor sticks in the last column, where some terminals keep a pending
+// wrap: from there only CR and the absolute move are used.
+TEST(Renderer, FromTheLastColumnOnlySureMoves) {
+    Renderer renderer;
+    const Screen blank(2, 5);
+    Screen next = blank;
+    next.at(1, 5).character = 'x';
+    next.at(2, 1).character = 'y';
+    next.at(2, 4).character = 'z';
+    // The blank screen was sent cell by cell, so the cursor stands in the last column.
+    EXPECT_EQ(change(renderer, blank, next), "\x1b[1;5Hx\r\ny  z");
+    next.at(1, 5).character = 'X';
+    next.at(1, 4).character = 'W';
+    EXPECT_EQ(renderer.render(next), "\x1b[A\bWX");
+    next.at(1, 1).character = 'V';
+    EXPECT_EQ(renderer.render(next), "\rV");
+}
+
+// A run of blanks where there was text, in a row of 20 with the cursor shown in column 2: sent
+// as spaces, or on a bce terminal erased by ECH or EL where that is shorter (without bce an
+// erase would leave the terminal's own colours), and the cursor taken back.
+TEST(Renderer, BlanksByTheShortestWay) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        const char* bce;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"to the row's end", "hello world", "hello", "\x1b[5C\x1b[K\x1b[5D",
+         "\x1b[5C     \r\x1b[C"},
+        {"a short gap", "hello world", "hello    ld", "\x1b[5C   \x1b[8D", "\x1b[5C   \x1b[8D"},
+        {"a long gap, from the cursor", "a23456789012345678z", "a                 z", "\x1b[17X",
+         "                 \r\x1b[C"},
+        {"a long gap, then more", "a2345678901234567yz", "a                Yz",
+         "\x1b[16X\x1b[16CY\r\x1b[C", "                Y\r\x1b[C"},
+    };
+    const auto row_of = [](const char* text) {
+        Screen s = screen_of({std::string(text) + std::string(20 - std::strlen(text), ' ')});
+        show_cursor(s, 1, 2, 7);
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer with_bce(bce);
+        EXPECT_EQ(change(with_bce, row_of(c.before), row_of(c.after)), c.bce);
+        Renderer plain;
+        EXPECT_EQ(change(plain, row_of(c.before), row_of(c.after)), c.plain);
+    }
 }
 
 TEST(Renderer, CursorShownHiddenAndShapedOnlyOnChange) {
@@ -209,7 +342,7 @@ TEST(Renderer, CursorShownHiddenAndShapedOnlyOnChange) {
         {"shown as an underline", 2, 5, 7, "\x1b[2;5H\x1b[3 q\x1b[?25h",
          "\x1b[2;5H\x1b[?2c\x1b[?25h"},
         {"unchanged", 2, 5, 7, "", ""},
-        {"moved", 2, 6, 7, "\x1b[2;6H", "\x1b[2;6H"},
+        {"moved on by one: the blank sent again", 2, 6, 7, " ", " "},
         {"insert shape", 2, 6, 4, "\x1b[1 q", "\x1b[?4c"},
         {"hidden", 2, 6, 0x27, "\x1b[?25l", "\x1b[?25l"},
         {"shown again in the same shape", 2, 6, 4, "\x1b[?25h", "\x1b[?25h"},
@@ -237,7 +370,7 @@ TEST(Renderer, CellsComeBeforeTheCursorIsPlaced) {
     show_cursor(s, 2, 5, 7);
     renderer.render(s);
     s.at(1, 1).character = 'x';
-    EXPECT_EQ(renderer.render(s), "\x1b[1;1Hx\x1b[2;5H");
+    EXPECT_EQ(renderer.render(s), "\x1b[Hx\x1b[2;5H");
 }
 
 TEST(Renderer, GlyphsOfCodePage437) {
@@ -253,11 +386,11 @@ TEST(Renderer, GlyphsOfCodePage437) {
         {"rule line", G::utf8, 0xC4, "\xE2\x94\x80"},
         {"smiley", G::utf8, 0x01, "\xE2\x98\xBA"},
         {"escape byte is an arrow", G::utf8, 0x1B, "\xE2\x86\x90"},
-        {"zero byte is blank", G::utf8, 0x00, " "},
+        {"zero byte is blank: nothing to change", G::utf8, 0x00, ""},
         {"0xFF is a no-break space", G::utf8, 0xFF, "\xC2\xA0"},
         {"raw rule line", G::cp437_bytes, 0xC4, "\xC4"},
         {"raw 0xFF", G::cp437_bytes, 0xFF, "\xFF"},
-        {"raw zero byte is blank", G::cp437_bytes, 0x00, " "},
+        {"raw zero byte is blank: nothing to change", G::cp437_bytes, 0x00, ""},
         {"raw escape byte cannot be sent", G::cp437_bytes, 0x1B, "?"},
         {"raw bell byte cannot be sent", G::cp437_bytes, 0x07, "?"},
         {"raw DEL cannot be sent", G::cp437_bytes, 0x7F, "?"},
@@ -268,7 +401,7 @@ TEST(Renderer, GlyphsOfCodePage437) {
         Screen next(1, 2);
         next.at(1, 2).character = c.byte;
         EXPECT_EQ(change(renderer, Screen(1, 2), next),
-                  std::string("\x1b[1;2H") + c.sent + "\x1b[1;1H");
+                  *c.sent == '\0' ? std::string() : std::string("\r\x1b[C") + c.sent);
     }
 }
 
@@ -276,21 +409,27 @@ TEST(Renderer, ColumnsBeyondTheTerminalAreNotDrawn) {
     Renderer renderer;
     renderer.set_terminal_size({2, 5});
     Screen s = screen_of({"abcdefghijkl", "mnopqrstuvwx"});
-    EXPECT_EQ(renderer.render(s),
-              std::string(erase) + "\x1b[?25l\x1b[0;37;40mabcde\x1b[2;1Hmnopq\x1b[1;1H");
+    EXPECT_EQ(renderer.render(s), std::string(erase) + "\x1b[?25l\x1b[0;37;40mabcde\r\nmnopq");
 
     s.at(1, 9).character = '!';
     EXPECT_EQ(renderer.render(s), "") << "a change out of sight sends nothing";
 
     show_cursor(s, 2, 12, 7);
-    EXPECT_EQ(renderer.render(s), "\x1b[2;5H\x1b[3 q\x1b[?25h") << "cursor kept on the terminal";
+    EXPECT_EQ(renderer.render(s), "\r\x1b[4C\x1b[3 q\x1b[?25h") << "cursor kept on the terminal";
 }
 
 TEST(Renderer, LargerTerminalShowsTheModelTopLeft) {
     Renderer renderer;
     renderer.set_terminal_size({5, 10});
-    EXPECT_EQ(renderer.render(screen_of({"abc"})),
-              std::string(erase) + "\x1b[?25l\x1b[0;37;40mabc\x1b[1;1H");
+    EXPECT_EQ(renderer.render(screen_of({"abc"})), erase + "\x1b[?25l\x1b[0;37;40mabc");
+}
+
+// On a bce terminal larger than the model the erase in the PC's colours covers the whole
+// terminal, the cells beside and below the model too, so that no blank is sent.
+TEST(Renderer, BceOnALargerTerminalErasesItAll) {
+    Renderer renderer(bce);
+    renderer.set_terminal_size({4, 10});
+    EXPECT_EQ(renderer.render(screen_of({"a  ", "  b"})), erase_in_colour + "\x1b[?25la\x1b[2;3Hb");
 }
 
 TEST(Renderer, FewerRowsShowAWindowAroundTheCursor) {
@@ -309,9 +448,7 @@ TEST(Renderer, FewerRowsShowAWindowAroundTheCursor) {
         const auto row = [](int r) { return std::string(2, static_cast<char>('0' + r)); };
         const int first = c.first_row_shown;
         EXPECT_EQ(renderer.render(s), std::string(erase) + "\x1b[?25l\x1b[0;37;40m" + row(first) +
-                                          "\x1b[2;1H" + row(first + 1) + "\x1b[3;1H" +
-                                          row(first + 2) + "\x1b[" +
-                                          std::to_string(c.cursor_row - first + 1) + ";1H");
+                                          "\r\n" + row(first + 1) + "\r\n" + row(first + 2));
     }
 }
 
@@ -322,7 +459,7 @@ TEST(Renderer, MovingTheWindowDrawsItsRowsAgain) {
     s.cursor.row = 3;
     renderer.render(s);
     s.cursor.row = 4;
-    EXPECT_EQ(renderer.render(s), "\x1b[1;1H22\x1b[2;1H33\x1b[3;1H44\x1b[3;1H");
+    EXPECT_EQ(renderer.render(s), "\x1b[H22\r\n33\r\n44");
 }
 
 TEST(Renderer, On80By24OnlyTheReservedRowIsHidden) {
@@ -334,17 +471,19 @@ TEST(Renderer, On80By24OnlyTheReservedRowIsHidden) {
         Renderer renderer;
         renderer.set_terminal_size({24, 80});
         show_cursor(s, row, 1, 7);
-        const std::string frame = renderer.render(s);
-        EXPECT_NE(frame.find("\x1b[24;1HQ"), std::string::npos);
-        EXPECT_EQ(frame.find('R'), std::string::npos);
-        EXPECT_EQ(frame.find("\x1b[25;"), std::string::npos);
+        const std::string update = renderer.render(s);
+        EXPECT_NE(update.find('Q'), std::string::npos);
+        EXPECT_EQ(update.find('R'), std::string::npos);
+        EXPECT_EQ(update.find("\x1b[25"), std::string::npos);
     }
 }
 
-TEST(Renderer, NewSizeOrInvalidateRepaintsEverything) {
+// A new size repaints every cell but keeps what a resize cannot change (the modes, the cursor's
+// shape and visibility); invalidate, as after a stop, forgets those too.
+TEST(Renderer, NewSizeRepaintsTheCellsInvalidateEverything) {
     Screen s = screen_of({"ab"});
     show_cursor(s, 1, 2, 7);
-    const std::string full = std::string(erase) + "\x1b[0;37;40mab\x1b[1;2H\x1b[3 q\x1b[?25h";
+    const std::string full = std::string(erase) + "\x1b[0;37;40mab\r\x1b[C\x1b[3 q\x1b[?25h";
 
     Renderer renderer;
     renderer.set_terminal_size({1, 2});
@@ -352,10 +491,10 @@ TEST(Renderer, NewSizeOrInvalidateRepaintsEverything) {
     renderer.set_terminal_size({1, 2});
     EXPECT_EQ(renderer.render(s), "") << "the same size changes nothing";
     renderer.set_terminal_size({1, 3});
-    EXPECT_EQ(renderer.render(s), std::string(erase) + "\x1b[0;37;40mab\x1b[1;2H\x1b[3 q\x1b[?25h")
-        << "a new size";
+    EXPECT_EQ(renderer.render(s), "\x1b[0m\x1b[H\x1b[2J\x1b[0;37;40mab\b") << "a new size";
     renderer.invalidate();
-    EXPECT_EQ(renderer.render(s), full) << "invalidated";
+    EXPECT_EQ(renderer.render(s), std::string(erase) + "\x1b[0;37;40mab\b\x1b[3 q\x1b[?25h")
+        << "invalidated";
     EXPECT_EQ(renderer.render(screen_of({"abc"})).rfind(erase, 0), 0u) << "a new model width";
 }
 

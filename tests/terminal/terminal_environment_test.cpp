@@ -79,5 +79,29 @@ TEST(RenderOptionsFor, TheEnvironmentChoosesColoursGlyphsShapesAndTheSecondSet) 
     }
 }
 
+// The erase in the background colour only where TERM names a terminal known to make it; GNU
+// screen's entries without bce and names never checked are drawn the long way.
+TEST(RenderOptionsFor, TheEraseInTheBackgroundOnlyWhereTheTerminalIsKnownToMakeIt) {
+    const struct {
+        const char* term;
+        bool bce;
+    } cases[] = {
+        {"xterm", true},         {"xterm-256color", true},
+        {"xterm-kitty", true},   {"vte-256color", true},
+        {"konsole", true},       {"alacritty", true},
+        {"tmux-256color", true}, {"linux", true},
+        {"linux-16color", true}, {"screen-bce", true},
+        {"screen", false},       {"screen-256color", false},
+        {"xterm-r6", false},     {"vt100", false},
+        {"dumb", false},         {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        EXPECT_EQ(render_options_for({c.term, "", "UTF-8"}).erase,
+                  c.bce ? RenderOptions::Erase::current_background
+                        : RenderOptions::Erase::default_colours);
+    }
+}
+
 }  // namespace
 }  // namespace briskelm

@@ -1,0 +1,316 @@
+// Every update of a run, replayed into libvterm, an emulator independent of the program: after
+// each step the terminal must show the program's own screen model cell for cell, colours
+// included, however few bytes the Renderer found for it. Both ways of drawing are replayed (a
+// terminal that erases in the background colour, and one that erases in its own colours; libvterm
+// can stand in for both, since a drawing for the second never relies on its erase), at the
+// program's size, on larger and smaller terminals, and across changes of size.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/title_block.h"
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "core/text.h"
+#include "e2e/terminal_cell.h"
+#include "support/fakes.h"
+#include "terminal/cp437.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal_size.h"
+
+namespace briskelm::e2e {
+namespace {
+
+// The Renderer's size of a terminal, not the sessions' one of terminal_cell.h.
+using Size = briskelm::TerminalSize;
+
+// Every screen the Console presents, in order.
+class ScreenRecorder : public Display {
+public:
+    void present(const Screen& screen) override { screens.push_back(screen); }
+    void bell() override {}
+    std::vector<Screen> screens;
+};
+
+struct Step {
+    std::string name;
+    Screen screen;
+};
+
+constexpr PcKey backspace{0x08, 0x0E};
+constexpr PcKey home{0x00, 0x47};
+constexpr PcKey end{0x00, 0x4F};
+constexpr PcKey enter{0x0D, 0x1C};
+
+// The screens of the run with "John Smith" typed one key at a time, Backspace at the end,
+// Home, End and Enter, as the program's Console and line editor make them.
+std::vector<Step> run_steps() {
+    ScreenRecorder display;
+    test::StringOutput output;
+    test::ScriptedKeys keys;
+    Screen screen(25, 80);
+    Console console(screen, display, output);
+    console.start_console(false);
+    draw_title_block(console);
+    console.set_colour(13, 0);
+    console.write_text(Text("What is your name? :"));
+    console.set_colour(12, 0);
+    keys.type("John Smith", true);
+    for (PcKey key : {backspace, home, end, enter}) keys.press(key, true);
+    (void)edit_line(console, keys);
+    console.set_colour(14, 0);
+    console.write_line(Text(""));
+    console.write_text(Text("Making DOOR.SYS file..."));
+    console.present();
+    console.set_colour(11, 0);
+    console.write_line(Text(" Done..."));
+    console.set_colour(7, 0);
+    console.restore_console();
+
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < display.screens.size(); ++i) {
+        steps.push_back({"screen " + std::to_string(i + 1), display.screens[i]});
+    }
+    return steps;
+}
+
+// Screens of more colours than the run has, made by the same Console: the whole screen blue,
+// then blanks and text on other backgrounds, blinking text and blinking blanks, rows cleared
+// again in other colours; and the editor's line typed over, erased and shown in the insert shape.
+std::vector<Step> colourful_steps() {
+    ScreenRecorder display;
+    test::StringOutput output;
+    test::ScriptedKeys keys;
+    Screen screen(25, 80);
+    Console console(screen, display, output);
+    console.start_console(false);
+    const auto step = [&](auto&& change) {
+        change();
+        console.present();
+    };
+    step([&] {
+        console.set_colour(15, 1);
+        console.clear_screen();
+        draw_title_block(console);
+    });
+    step([&] {
+        console.locate(12, 5);
+        console.set_colour(30, 4);  // yellow on red, blinking
+        console.write_text(Text("Blink  and  blanks"));
+        console.set_colour(7, 2);
+        console.write_text(Text("         on green          "));
+        console.set_colour(16, 5);  // blinking blanks on magenta
+        console.write_text(Text("    "));
+    });
+    step([&] {
+        console.locate(12, 10);
+        console.set_colour(0, 7);
+        console.write_text(Text("                                        x"));
+    });
+    step([&] {
+        console.set_colour(14, 0);
+        console.clear_screen(2);
+        console.locate(3, 1);
+        console.write_text(Text("Again on black"));
+    });
+    keys.type("abcdefghij", true);
+    for (PcKey key :
+         {home, PcKey{0x00, 0x52}, PcKey{'X', 0}, PcKey{0x1B, 0x01}, PcKey{'y', 0}, enter})
+        keys.press(key, true);
+    (void)edit_line(console, keys);
+    console.restore_console();
+
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < display.screens.size(); ++i) {
+        steps.push_back({"coloured screen " + std::to_string(i + 1), display.screens[i]});
+    }
+    return steps;
+}
+
+Colour colour_of(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
+        return Colour::terminal_default();
+    }
+    if (VTERM_COLOR_IS_INDEXED(&c)) return Colour::indexed(c.indexed.idx);
+    return Colour::rgb(c.rgb.red, c.rgb.green, c.rgb.blue);
+}
+
+// libvterm fed with nothing but the Renderer's bytes.
+class Emulator {
+public:
+    explicit Emulator(Size size) : size_(size), vt_(vterm_new(size.rows, size.columns)) {
+        vterm_set_utf8(vt_.get(), 1);
+        screen_ = vterm_obtain_screen(vt_.get());
+        vterm_screen_set_callbacks(screen_, &callbacks, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    void resize(Size size) {
+        size_ = size;
+        vterm_set_size(vt_.get(), size.rows, size.columns);
+    }
+    void feed(const std::string& bytes) {
+        vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    }
+
+    TerminalCell cell(int row, int column) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        TerminalCell result;
+        if (c.chars[0] != 0) {
+            result.text.clear();
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
+                append_utf8(result.text, c.chars[i]);
+            }
+        }
+        result.fg = colour_of(c.fg, true);
+        result.bg = colour_of(c.bg, false);
+        result.blink = c.attrs.blink != 0;
+        result.bold = c.attrs.bold != 0;
+        result.reverse = c.attrs.reverse != 0;
+        return result;
+    }
+    Position cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
+        return {pos.row + 1, pos.col + 1};
+    }
+    bool cursor_visible() const { return cursor_visible_; }
+    Size size() const { return size_; }
+
+private:
+    static int settermprop(VTermProp prop, VTermValue* value, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE) {
+            static_cast<Emulator*>(user)->cursor_visible_ = value->boolean != 0;
+        }
+        return 1;
+    }
+    static constexpr VTermScreenCallbacks callbacks = {
+        .damage = nullptr,
+        .moverect = nullptr,
+        .movecursor = nullptr,
+        .settermprop = settermprop,
+        .bell = nullptr,
+        .resize = nullptr,
+        .sb_pushline = nullptr,
+        .sb_popline = nullptr,
+    };
+    struct Deleter {
+        void operator()(VTerm* vt) const { vterm_free(vt); }
+    };
+
+    Size size_;
+    std::unique_ptr<VTerm, Deleter> vt_;
+    VTermScreen* screen_ = nullptr;
+    bool cursor_visible_ = true;
+};
+
+// The cell a model cell must become: its glyph, its background, and (unless it is blank, when
+// no foreground can be seen) its foreground; blinking as its attribute says.
+TerminalCell expected_cell(const Cell& cell) {
+    const bool blank = cell.character == ' ' || cell.character == 0x00;
+    TerminalCell want = pc_cell(blank ? " " : std::string(cp437_utf8_view(cell.character)),
+                                (cell.attribute & 0x0F) + ((cell.attribute & 0x80) != 0 ? 16 : 0),
+                                (cell.attribute >> 4) & 0x07);
+    return want;
+}
+
+// What the terminal must show for the model: the model in its top left corner (a window of its
+// rows around the cursor when the terminal is shorter), the rest blank in the terminal's own
+// colours, or with bce in the colours of the erase (light grey on black for every screen that
+// is erased here), and the cursor where the model has it.
+::testing::AssertionResult shows_model(const Emulator& emulator, const Screen& model, bool bce) {
+    const Size size = emulator.size();
+    const int shown_rows = std::min(model.rows, size.rows);
+    const int shown_columns = std::min(model.width, size.columns);
+    const int offset = std::clamp(model.cursor.row - size.rows, 0, model.rows - shown_rows);
+    for (int row = 1; row <= size.rows; ++row) {
+        for (int column = 1; column <= size.columns; ++column) {
+            const bool in_model = row <= shown_rows && column <= shown_columns;
+            const TerminalCell outside = bce ? pc_cell(" ", 7, 0) : TerminalCell{};
+            TerminalCell want = in_model ? expected_cell(model.at(row + offset, column)) : outside;
+            TerminalCell got = emulator.cell(row, column);
+            if (want.text == " ") got.fg = want.fg;  // a blank shows no foreground
+            if (got != want) {
+                return ::testing::AssertionFailure()
+                       << "cell " << Position{row, column} << " is " << got << ", not " << want;
+            }
+        }
+    }
+    if (emulator.cursor_visible() == model.cursor.hidden()) {
+        return ::testing::AssertionFailure()
+               << "the cursor is " << (emulator.cursor_visible() ? "shown" : "hidden");
+    }
+    if (!model.cursor.hidden()) {
+        const Position want{std::clamp(model.cursor.row - offset, 1, size.rows),
+                            std::clamp(model.cursor.column, 1, size.columns)};
+        if (emulator.cursor() != want) {
+            return ::testing::AssertionFailure()
+                   << "the cursor is at " << emulator.cursor() << ", not " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Way {
+    const char* name;
+    RenderOptions options;
+    bool bce;
+};
+const Way ways[] = {
+    {"bce", {.erase = RenderOptions::Erase::current_background}, true},
+    {"without bce", {}, false},
+};
+
+TEST(RendererReplay, EveryStepShowsTheModel) {
+    std::vector<Step> steps = run_steps();
+    ASSERT_GE(steps.size(), 14u) << "the question, ten keys, Backspace, Home, End, the end";
+    for (Step& step : colourful_steps()) steps.push_back(std::move(step));
+    const Size sizes[] = {{25, 80}, {30, 100}, {20, 70}, {5, 80}};
+    for (const Way& way : ways) {
+        for (const Size size : sizes) {
+            SCOPED_TRACE(testing::Message()
+                         << way.name << ", " << size.columns << "x" << size.rows);
+            Renderer renderer(way.options);
+            renderer.set_terminal_size(size);
+            Emulator emulator(size);
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                emulator.feed(renderer.render(step.screen));
+                ASSERT_TRUE(shows_model(emulator, step.screen, way.bce));
+            }
+        }
+    }
+}
+
+// A window dragged: the size changes while the question waits, each new size drawn over
+// whatever the last one left, down to fewer rows than the model, then back.
+TEST(RendererReplay, ChangesOfSizeShowTheModel) {
+    const std::vector<Step> steps = run_steps();
+    const Size sizes[] = {{30, 100}, {26, 81}, {24, 80}, {12, 40}, {25, 80}, {3, 10}, {25, 80}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Renderer renderer(way.options);
+        renderer.set_terminal_size({25, 80});
+        Emulator emulator({25, 80});
+        const std::size_t typed = 6;  // "John " typed: the cursor shown behind it
+        for (std::size_t i = 0; i <= typed; ++i) emulator.feed(renderer.render(steps[i].screen));
+        for (const Size size : sizes) {
+            SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
+            emulator.resize(size);
+            renderer.set_terminal_size(size);
+            emulator.feed(renderer.render(steps[typed].screen));
+            ASSERT_TRUE(shows_model(emulator, steps[typed].screen, way.bce));
+        }
+        for (std::size_t i = typed + 1; i < steps.size(); ++i) {
+            SCOPED_TRACE(steps[i].name);
+            emulator.feed(renderer.render(steps[i].screen));
+            ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace briskelm::e2e
