@@ -15,22 +15,22 @@
 
 namespace briskelm::bench {
 
-// A terminal's side of the run without the terminal: every present renders one frame of
+// A terminal's side of the run without the terminal: every present renders one update of
 // bytes, which the program's TerminalDisplay would hand to the terminal in one write.
 class RenderingDisplay : public Display {
 public:
     RenderingDisplay() { renderer.set_terminal_size({25, 80}); }
     void present(const Screen& screen) override {
         ++presents;
-        const std::string frame = renderer.render(screen);
-        // An empty frame is never written: the terminal sees nothing of it.
-        if (!frame.empty()) ++writes;
-        bytes += frame.size();
+        const std::string update = renderer.render(screen);
+        // An empty update is never written: the terminal sees nothing of it.
+        if (!update.empty()) ++writes;
+        bytes += update.size();
     }
     void bell() override { ++bells; }
 
     Renderer renderer;
-    std::size_t presents = 0;  // frames rendered, written or not
+    std::size_t presents = 0;  // updates rendered, written or not
     std::size_t writes = 0;
     std::size_t bytes = 0;
     std::size_t bells = 0;

@@ -1,5 +1,5 @@
 // Key-to-echo latency in a real pseudo-terminal: the time from writing a key into the terminal
-// to the moment the program's frame showing it has been read back through libvterm. One typed
+// to the moment the program's update showing it has been read back through libvterm. One typed
 // character, and a paste of 255 characters (the longest line), which the editor takes in
 // batches of 16.
 #include <benchmark/benchmark.h>

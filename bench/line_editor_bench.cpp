@@ -1,6 +1,6 @@
 // The line editor placing 16 characters typed ahead: one batch, one redraw, rendered as the
 // terminal would receive it; the same 16 characters typed one by one, for comparison; and a
-// paste of the longest line, 255 characters, counted in frames.
+// paste of the longest line, 255 characters, counted in updates.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -66,8 +66,8 @@ void BM_EditorTypes16OneByOne(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorTypes16OneByOne);
 
-// 255 characters arriving at once, as a paste does, then Enter: the frames rendered (present
-// calls) and the frames that had something to write.
+// 255 characters arriving at once, as a paste does, then Enter: the updates rendered (present
+// calls) and the updates that had something to write.
 void BM_EditorTakesAPasteOf255(benchmark::State& state) {
     QuestionScreen question;
     const std::string pastes[] = {std::string(255, 'p'), std::string(255, 'q')};

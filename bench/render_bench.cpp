@@ -1,5 +1,5 @@
-// The Renderer's two kinds of frame: the whole screen at the question, as the first frame and
-// every repaint after a resize or a stop draw it, and the frame for one typed character.
+// The Renderer's two kinds of update: the whole screen at the question, as the first update and
+// every repaint after a resize or a stop draw it, and the update for one typed character.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_screens.h"
@@ -15,16 +15,16 @@ void BM_RenderWholeScreen(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         renderer.invalidate();
-        const std::string frame = renderer.render(question.screen);
-        bytes = frame.size();
-        benchmark::DoNotOptimize(frame.data());
+        const std::string update = renderer.render(question.screen);
+        bytes = update.size();
+        benchmark::DoNotOptimize(update.data());
     }
     state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_RenderWholeScreen);
 
 // Alternates between the question alone and the question with one letter typed behind it, so
-// that each frame carries one changed cell and the cursor's move.
+// that each update carries one changed cell and the cursor's move.
 void BM_RenderOneTypedCharacter(benchmark::State& state) {
     const QuestionScreen before;
     Screen after = before.screen;
@@ -37,9 +37,9 @@ void BM_RenderOneTypedCharacter(benchmark::State& state) {
     bool typed = false;
     for (auto _ : state) {
         typed = !typed;
-        const std::string frame = renderer.render(typed ? after : before.screen);
-        bytes += frame.size();
-        benchmark::DoNotOptimize(frame.data());
+        const std::string update = renderer.render(typed ? after : before.screen);
+        bytes += update.size();
+        benchmark::DoNotOptimize(update.data());
     }
     state.counters["bytes_per_frame"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);

@@ -7,7 +7,7 @@
 #      briskelm_typist: the writes to the terminal before the first key, for each key, and
 #      from Enter to the end; and the calls on DOOR.SYS;
 #   3. a paste of 255 characters (the longest line) in one write to the pseudo-terminal: the
-#      reads that took it and the frames written for it, up to the Enter that follows.
+#      reads that took it and the updates written for it, up to the Enter that follows.
 #
 #   bench/write_counts.sh [BRISKELM] [TYPIST]
 #
@@ -96,9 +96,9 @@ awk '
         if (pasting || started == 1) { reads++; bytes_in += $NF; pasting = 1; started = 2 }
         next
     }
-    pasting && /^write\([0-9]+<\/dev\/pts/ { frames++; bytes += $NF }
+    pasting && /^write\([0-9]+<\/dev\/pts/ { updates++; bytes += $NF }
     END {
-        printf "  %d reads took %d bytes; %d frames written, %d bytes\n", reads, bytes_in, frames,
+        printf "  %d reads took %d bytes; %d updates written, %d bytes\n", reads, bytes_in, updates,
             bytes
     }
 ' "$work/paste.log"

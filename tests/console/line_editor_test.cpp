@@ -112,13 +112,13 @@ private:
 };
 
 // What was on screen each time the editor waited for a key.
-class FrameDisplay : public RecordingDisplay {
+class PresentsDisplay : public RecordingDisplay {
 public:
     void present(const Screen& screen) override {
         RecordingDisplay::present(screen);
-        frames.push_back(screen);
+        presented.push_back(screen);
     }
-    std::vector<Screen> frames;
+    std::vector<Screen> presented;  // every screen presented, in order
 };
 
 class LineEditorTest : public ::testing::Test {
@@ -139,14 +139,14 @@ protected:
     // The line as shown at each wait, from the anchor, leaving out repeats of the same state.
     std::vector<std::string> shown_lines() const {
         std::vector<std::string> shown;
-        for (const Screen& frame : display.frames) {
-            const std::string line = line_on(frame);
+        for (const Screen& screen : display.presented) {
+            const std::string line = line_on(screen);
             if (shown.empty() || shown.back() != line) shown.push_back(line);
         }
         return shown;
     }
 
-    const HardwareCursor& cursor_at_last_wait() const { return display.frames.back().cursor; }
+    const HardwareCursor& cursor_at_last_wait() const { return display.presented.back().cursor; }
 
     void expect_console_at(int row, int column) const {
         EXPECT_EQ(console.cursor_row(), row);
@@ -154,7 +154,7 @@ protected:
     }
 
     Screen screen{25, 80};
-    FrameDisplay display;
+    PresentsDisplay display;
     StringOutput out;
     Console console{screen, display, out};
     ScriptedKeys keys;         // the keyboard
@@ -318,11 +318,11 @@ TEST_P(LineEditorLeavesInsertModeTest, LineAndCursorShape) {
     EXPECT_EQ(cursor_at_last_wait().column, anchor_column + static_cast<int>(c.cursor));
     EXPECT_EQ(display.bells, 0);
     // Each of the last three keys is waited for with one present: the waits for the key, for X
-    // and for Enter are the last three frames.
-    ASSERT_GE(display.frames.size(), 3u);
+    // and for Enter are the last three presents.
+    ASSERT_GE(display.presented.size(), 3u);
     std::vector<int> start_lines;
-    for (std::size_t i = display.frames.size() - 3; i < display.frames.size(); ++i) {
-        start_lines.push_back(display.frames[i].cursor.start_line);
+    for (std::size_t i = display.presented.size() - 3; i < display.presented.size(); ++i) {
+        start_lines.push_back(display.presented[i].cursor.start_line);
     }
     EXPECT_EQ(start_lines, (std::vector<int>{4, 7, 7}));
 }
@@ -551,17 +551,17 @@ TEST_F(LineEditorTwoRowTest, RightAcrossTheRowEndKeepsEveryCharacterShown) {
     press(keys, key::enter);
 
     EXPECT_EQ(edit(), first + second);
-    // The characters typed ahead are waited for without a present; then one frame at the wait
+    // The characters typed ahead are waited for without a present; then one present at the wait
     // for Home and one with the cursor on each index.
-    ASSERT_EQ(display.frames.size(), 1 + length + 1);
+    ASSERT_EQ(display.presented.size(), 1 + length + 1);
     for (std::size_t i = 0; i <= length; ++i) {
         SCOPED_TRACE("cursor on index " + std::to_string(i));
-        const Screen& frame = display.frames[1 + i];
-        expect_row(frame, prompt_row, prompt + first);
-        expect_row(frame, prompt_row + 1, second);
+        const Screen& shown = display.presented[1 + i];
+        expect_row(shown, prompt_row, prompt + first);
+        expect_row(shown, prompt_row + 1, second);
         const int column = anchor_column + static_cast<int>(i);
-        EXPECT_EQ(frame.cursor.row, column <= screen.width ? prompt_row : prompt_row + 1);
-        EXPECT_EQ(frame.cursor.column, column <= screen.width ? column : column - screen.width);
+        EXPECT_EQ(shown.cursor.row, column <= screen.width ? prompt_row : prompt_row + 1);
+        EXPECT_EQ(shown.cursor.column, column <= screen.width ? column : column - screen.width);
     }
 }
 
@@ -655,9 +655,9 @@ TEST_F(LineEditorTest, CursorShapeFollowsInsertMode) {
 
     edit();
     std::vector<int> start_lines;
-    for (const Screen& frame : display.frames) {
-        if (frame.cursor.row == prompt_row && frame.cursor.column == anchor_column + 3) {
-            start_lines.push_back(frame.cursor.start_line);
+    for (const Screen& shown : display.presented) {
+        if (shown.cursor.row == prompt_row && shown.cursor.column == anchor_column + 3) {
+            start_lines.push_back(shown.cursor.start_line);
         }
     }
     // At the waits for Ins, Ctrl-J, Ctrl-R and Home; Enter's wait stands at the anchor.
@@ -705,20 +705,20 @@ TEST_F(LineEditorTest, TypedAheadKeysArePlacedSixteenAtATime) {
 }
 
 // The screen is presented only when the editor is about to wait for a key that is not there:
-// a paste costs one frame, not one per key.
+// a paste costs one present, not one per key.
 TEST_F(LineEditorTest, APasteIsPresentedOnceItsKeysRunOut) {
     const std::string paste = std::string(200, 'p') + std::string(55, 'q');
     type(keys, paste);
     press(keys, key::enter);
 
     EXPECT_EQ(edit(), paste);
-    ASSERT_EQ(display.frames.size(), 1u);
-    const Screen& frame = display.frames.front();
-    EXPECT_EQ(line_on(frame), paste.substr(0, 80 - anchor_column + 1));
+    ASSERT_EQ(display.presented.size(), 1u);
+    const Screen& shown = display.presented.front();
+    EXPECT_EQ(line_on(shown), paste.substr(0, 80 - anchor_column + 1));
     const int behind = anchor_column - 1 + static_cast<int>(paste.size());  // 0-based offset
-    EXPECT_EQ(frame.cursor.row, prompt_row + behind / 80);
-    EXPECT_EQ(frame.cursor.column, behind % 80 + 1);
-    EXPECT_FALSE(frame.cursor.hidden());
+    EXPECT_EQ(shown.cursor.row, prompt_row + behind / 80);
+    EXPECT_EQ(shown.cursor.column, behind % 80 + 1);
+    EXPECT_FALSE(shown.cursor.hidden());
 }
 
 TEST_F(LineEditorTest, KeyThatIsNotACharacterPlacesTheBatchFirst) {
@@ -829,7 +829,7 @@ TEST_F(LineEditorTest, PipedInputPresentsWhileThePipeIsEmptyWithoutPlacingTheBat
 
     EXPECT_EQ(edit(piped), "abcdefghijklmnopqrst");
     EXPECT_EQ(shown_lines(), (std::vector<std::string>{"abcdefghijklmnop"}));
-    EXPECT_EQ(display.frames.size(), 2u);
+    EXPECT_EQ(display.presented.size(), 2u);
 }
 
 // Standard output redirected: the editing shows on the screen, the accepted line goes to the

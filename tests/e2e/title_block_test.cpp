@@ -132,7 +132,7 @@ TEST_F(TitleBlockTest, RowsOneToSevenCellByCell) {
         command.argv = {"/bin/sh", "-c", std::string(c.script) + "; exec \"$0\"",
                         briskelm_binary.string()};
         PtySession s(command);
-        // The frame ends by showing the cursor where the name is typed: only then is all of it
+        // The update ends by showing the cursor where the name is typed: only then is all of it
         // on the screen, the blank rows below the block included.
         ASSERT_TRUE(s.wait_for(
             [&] {
