@@ -31,9 +31,9 @@ protected:
           terminal({pty.slave, pty.slave, false}, Terminal::Signals::left_alone),
           display(terminal, RenderOptions{}),
           screen(3, 4) {
-        signal_flags::repaint_requested = 0;
+        signal_flags::continued = 0;
     }
-    ~TerminalDisplayTest() override { signal_flags::repaint_requested = 0; }
+    ~TerminalDisplayTest() override { signal_flags::continued = 0; }
 
     PtyPair pty;
     Terminal terminal;
@@ -59,22 +59,23 @@ TEST_F(TerminalDisplayTest, TheBellFollowsWhatWasPresented) {
     EXPECT_NE(out.find('x'), std::string::npos);
 }
 
-TEST_F(TerminalDisplayTest, APendingResizeIsTakenAtTheNextPresent) {
+TEST_F(TerminalDisplayTest, ARepaintDrawsANewSizeInFullAndTheSameSizeNotAtAll) {
     screen.at(3, 1).character = 'z';
     display.present(screen);
     written_so_far(pty);
     pty.resize(2, 4);
-    signal_flags::repaint_requested = 1;  // as SIGWINCH leaves it
-    display.present(screen);
+    display.repaint();
     const std::string out = written_so_far(pty);
     EXPECT_TRUE(starts_with(out, erase)) << "a full repaint";
     EXPECT_EQ(out.find("\x1b[3;"), std::string::npos) << "nothing below the new last row";
-    EXPECT_EQ(signal_flags::repaint_requested, 0);
+    display.repaint();
+    EXPECT_EQ(written_so_far(pty), "") << "the size as it was: nothing to send";
 }
 
-TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
+TEST_F(TerminalDisplayTest, RepaintOnceTakenAgainDrawsTheLastScreenAgain) {
     screen.at(1, 1).character = 'q';
     display.present(screen);
+    terminal_restore::mark_continued();  // as SIGCONT leaves it
     written_so_far(pty);
     display.repaint();
     const std::string out = written_so_far(pty);
@@ -85,16 +86,13 @@ TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
 TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
     display.present(screen);
     written_so_far(pty);
-    terminal_restore::restore(terminal_restore::Release::stop);
-    screen.at(1, 2).character = 'w';
-    display.present(screen);  // stopped: nothing can be shown
+    terminal_restore::let_go();
     EXPECT_EQ(written_so_far(pty),
               "\x1b"
               "7\x1b[r\x1b"
               "8\x1b[0m\x1b[?7h\x1b[?25h");
-    signal_flags::repaint_requested = 1;  // as SIGCONT leaves it
-    display.present(screen);
-    EXPECT_EQ(signal_flags::repaint_requested, 0);
+    screen.at(1, 2).character = 'w';
+    display.present(screen);  // in the foreground again: taken again, drawn in full
     const std::string out = written_so_far(pty);
     EXPECT_TRUE(starts_with(out, erase));
     EXPECT_NE(out.find('w'), std::string::npos);
