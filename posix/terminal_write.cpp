@@ -59,15 +59,18 @@ std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait) {
     bool wait_now = most != 0;
     while (!bytes.empty()) {
         if (wait_now) {
-            if (giving_up(wait)) break;
-            timespec left = bounded ? left_until(deadline) : timespec{};
-            if (bounded && left.tv_sec == 0 && left.tv_nsec == 0) break;
             pollfd ready{fd, POLLOUT, 0};
-            const int polled = ::ppoll(&ready, 1, bounded ? &left : nullptr, wait.wake_mask);
-            // EINTR: a signal ended the wait; the loop asks give_up before waiting again.
-            if (polled < 0 && errno != EINTR) break;
-            wait_now = polled <= 0;
-            if (wait_now) continue;
+            // Dropped only when it would have to wait: what can go out now goes out.
+            if (::poll(&ready, 1, 0) == 0) {
+                if (giving_up(wait)) break;
+                timespec left = bounded ? left_until(deadline) : timespec{};
+                if (bounded && left.tv_sec == 0 && left.tv_nsec == 0) break;
+                const int polled = ::ppoll(&ready, 1, bounded ? &left : nullptr, wait.wake_mask);
+                // EINTR: a signal ended the wait; the loop asks give_up before waiting again.
+                if (polled < 0 && errno != EINTR) break;
+                if (polled <= 0) continue;
+            }
+            wait_now = false;
         }
         const std::size_t size_now = most != 0 ? std::min(bytes.size(), most) : bytes.size();
         const ssize_t n = ::write(fd, bytes.data(), size_now);
