@@ -157,9 +157,10 @@ TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
 // a line once the job has stopped and the shell holds the terminal, and then goes on with steps:
 // shell commands, each of which may read a line from the terminal first.
 Command briskelm_as_job_then(const std::filesystem::path& directory, const RunRecord& record,
-                             const std::string& steps) {
-    const std::string script = "set -m; " + record_terminal(record) +
-                               "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
+                             const std::string& steps, bool sigttou_ignored = false) {
+    const std::string ignore = sigttou_ignored ? "trap \"\" TTOU; " : "";
+    const std::string script = "set -m; " + record_terminal(record) + "sh -c '" + ignore +
+                               "echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
                                record.pid_file().string() + "'; echo > '" +
                                (record.dir / "stopped").string() + "'; " + steps;
     return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
@@ -214,11 +215,15 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         const char* name;
         int stop;              // how the job is stopped
         bool shell_continues;  // `bg` continues it; else kill -CONT
+        // Started with SIGTTOU ignored, it cannot be stopped by the kernel: it runs on in the
+        // background, looking at the foreground now and then, and draws nothing meanwhile.
+        bool sigttou_ignored = false;
     };
     const Case cases[] = {
         {"kill -TSTP, bg, fg", SIGTSTP, true},
         {"kill -TSTP, kill -CONT, fg", SIGTSTP, false},
         {"kill -STOP, kill -CONT, fg", SIGSTOP, false},
+        {"SIGTTOU ignored: kill -TSTP, bg, fg", SIGTSTP, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +237,7 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
             (c.shell_continues ? "read line; bg > /dev/null; echo > '" + continued_file + "'; "
                                : std::string()) +
             "read line; fg > /dev/null; echo $? > '" + record.status_file().string() + "'";
-        PtySession s(briskelm_as_job_then(run_dir.path(), record, steps));
+        PtySession s(briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
         ASSERT_TRUE(type_john(s));
@@ -256,7 +261,12 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         }
         {
             SCOPED_TRACE("continued in the background");
-            EXPECT_TRUE(wait_until_stopped(s, *pid)) << "it runs on in the background";
+            if (c.sigttou_ignored) {
+                (void)wait_watching(
+                    s, [] { return false; }, 500ms);  // what it draws meanwhile
+            } else {
+                EXPECT_TRUE(wait_until_stopped(s, *pid)) << "it runs on in the background";
+            }
             std::string drawn = s.received().substr(written_before);
             std::erase_if(drawn,
                           [](char b) { return b == '\r' || b == '\n'; });  // the shell's echo
