@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "posix/interrupted_call.h"
@@ -49,32 +50,36 @@ bool giving_up(const WriteWait& wait) {
     return wait.give_up != nullptr && wait.give_up();
 }
 
+// Waits until fd takes bytes again; false when the write gives up instead. A descriptor that
+// takes bytes now is written whatever give_up says: only a wait is given up.
+bool wait_until_writable(int fd, const WriteWait& wait, const std::optional<timespec>& deadline) {
+    pollfd ready{fd, POLLOUT, 0};
+    while (::poll(&ready, 1, 0) == 0) {
+        if (giving_up(wait)) return false;
+        timespec left{};
+        if (deadline) {
+            left = left_until(*deadline);
+            if (left.tv_sec == 0 && left.tv_nsec == 0) return false;
+        }
+        const int polled = ::ppoll(&ready, 1, deadline ? &left : nullptr, wait.wake_mask);
+        if (polled > 0) return true;
+        // EINTR: a signal ended the wait, and give_up is asked before the next one.
+        if (polled < 0 && errno != EINTR) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait) {
     const std::size_t size = bytes.size();
-    const bool bounded = wait.most_milliseconds >= 0;
-    const timespec deadline = bounded ? after(now(), wait.most_milliseconds) : timespec{};
+    std::optional<timespec> deadline;
+    if (wait.most_milliseconds >= 0) deadline = after(now(), wait.most_milliseconds);
     const std::size_t most = wait.wait_first_and_write_at_most;
-    bool wait_now = most != 0;
     while (!bytes.empty()) {
-        if (wait_now) {
-            pollfd ready{fd, POLLOUT, 0};
-            // Dropped only when it would have to wait: what can go out now goes out.
-            if (::poll(&ready, 1, 0) == 0) {
-                if (giving_up(wait)) break;
-                timespec left = bounded ? left_until(deadline) : timespec{};
-                if (bounded && left.tv_sec == 0 && left.tv_nsec == 0) break;
-                const int polled = ::ppoll(&ready, 1, bounded ? &left : nullptr, wait.wake_mask);
-                // EINTR: a signal ended the wait; the loop asks give_up before waiting again.
-                if (polled < 0 && errno != EINTR) break;
-                if (polled <= 0) continue;
-            }
-            wait_now = false;
-        }
-        const std::size_t size_now = most != 0 ? std::min(bytes.size(), most) : bytes.size();
-        const ssize_t n = ::write(fd, bytes.data(), size_now);
-        wait_now = most != 0;
+        if (most != 0 && !wait_until_writable(fd, wait, deadline)) break;
+        const ssize_t n =
+            ::write(fd, bytes.data(), most != 0 ? std::min(bytes.size(), most) : bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;
@@ -86,7 +91,7 @@ std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait) {
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_now = true;
+            if (!wait_until_writable(fd, wait, deadline)) break;
             continue;
         }
         break;  // an error, or a write that took nothing and would only spin
