@@ -108,7 +108,7 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
     if (keyboard_error == 0) {
         const termios raw = raw_mode_of(saved);
         const SignalBlock held(held_signals());
-        terminal_restore::hold(control_, descriptors_.input_fd, &saved, &raw, screen_fd_);
+        terminal_restore::take(control_, descriptors_.input_fd, &saved, &raw, screen_fd_);
         setup_error_ = change_modes(control_, descriptors_.input_fd, raw);
         raw_mode_ = setup_error_ == 0;
         if (!raw_mode_) terminal_restore::give_up();
@@ -124,7 +124,7 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
         descriptors_.output_fd >= 0 && read_modes(control_, descriptors_.output_fd, saved) == 0;
     const termios quiet = quiet_mode_of(saved);
     const SignalBlock held(held_signals());
-    terminal_restore::hold(control_, screen_tty ? descriptors_.output_fd : -1,
+    terminal_restore::take(control_, screen_tty ? descriptors_.output_fd : -1,
                            screen_tty ? &saved : nullptr, screen_tty ? &quiet : nullptr,
                            screen_fd_);
     if (screen_tty) (void)change_modes(control_, descriptors_.output_fd, quiet);

@@ -1,4 +1,4 @@
-// The Terminal: the tty of the run, held by one object. It takes the keyboard's terminal into
+// The Terminal: the tty of the run, owned by one object. It takes the keyboard's terminal into
 // raw mode, installs the signal handlers (SignalGuard), tells the screen's size, writes to the
 // screen, lets the terminal go for a stop and takes it again, and puts everything back on every
 // ending: its destructor, put_back(), the signal handlers and std::terminate share one
@@ -76,8 +76,8 @@ public:
     TakeAgain take_again();
     // True while the terminal is let go and not yet taken again.
     bool let_go() const;
-    // The bytes that put the user's cursor shape back, sent by the restore once the run has
-    // changed the shape.
+    // The bytes that put the user's cursor shape back, sent with the restore string once the run
+    // has changed the shape.
     void set_cursor_shape_reset(std::string_view bytes);
 
     // The end of the run: the restore string, the saved termios, the signal dispositions.

@@ -21,7 +21,7 @@ void TerminalDisplay::repaint() {
         case TakeAgain::taken_again:
             start_over();
             break;
-        case TakeAgain::held_already:
+        case TakeAgain::taken_already:
             // A SIGWINCH that left the size as it was sends nothing.
             if (!take_size()) return;
             renderer_.invalidate();
@@ -51,7 +51,7 @@ void TerminalDisplay::draw(const Screen& screen) {
     last_presented_ = screen;
     if (!terminal_.has_screen()) return;
     const std::string update = renderer_.render(screen);
-    // Known to the restore before the update that changes the shape is on its way.
+    // Known to the restore point before the update that changes the shape is on its way.
     if (!renderer_.cursor_shape_reset().empty()) {
         terminal_.set_cursor_shape_reset(renderer_.cursor_shape_reset());
     }

@@ -21,7 +21,7 @@ public:
 
     // Brings the screen up to date after a signal: once the terminal is taken again (after
     // SIGCONT, or let go until now), the last screen presented is drawn in full; while it stays
-    // held, only when its size has changed (after SIGWINCH). Nothing while it is let go.
+    // taken, only when its size has changed (after SIGWINCH). Nothing while it is let go.
     void repaint();
 
 private:

@@ -15,7 +15,7 @@
 namespace briskelm::terminal_restore {
 namespace {
 
-enum State : int { unheld, held, let_go_now, put_back_now };
+enum State : int { not_taken, taken, let_go_now, put_back_now };
 
 // The restore string, in order: save the cursor (ESC 7), reset the scrolling region (CSI r,
 // which homes the cursor), bring the cursor back (ESC 8), plain colours, auto-wrap on, then the
@@ -36,7 +36,7 @@ constexpr std::string_view cancel_sequence = "\x18";
 constexpr int restore_wait_milliseconds = 200;
 
 struct RestorePoint {
-    volatile std::sig_atomic_t state = unheld;
+    volatile std::sig_atomic_t state = not_taken;
     const TerminalControl* control = nullptr;
     int modes_fd = -1;
     int output_fd = -1;
@@ -86,7 +86,7 @@ void write_to_screen(std::string_view bytes) {
 // terminal now: its screen and modes are that group's business then, and a change of modes
 // from the background would stop the process (SIGTTOU).
 void hand_over(State after) {
-    if (point.state == unheld) return;  // never taken: nothing to put back
+    if (point.state == not_taken) return;  // never taken: nothing to put back
     const bool string_due = point.string_due && point.output_fd >= 0;
     if ((string_due || point.modes_due) && in_foreground()) {
         if (point.string_due && point.output_fd >= 0) write_to_screen({point.bytes, point.length});
@@ -99,7 +99,7 @@ void hand_over(State after) {
 }
 
 bool update_given_up() {
-    return point.state != held || signal_flags::ending_requested != 0;
+    return point.state != taken || signal_flags::ending_requested != 0;
 }
 
 // Sets raw mode with SIGTTOU at its default action and let through, so that from the
@@ -131,7 +131,7 @@ bool sigttou_ignored() {
 
 }  // namespace
 
-void hold(const TerminalControl& control, int modes_fd, const termios* saved, const termios* raw,
+void take(const TerminalControl& control, int modes_fd, const termios* saved, const termios* raw,
           int output_fd) {
     point.control = &control;
     point.modes_fd = modes_fd;
@@ -145,17 +145,17 @@ void hold(const TerminalControl& control, int modes_fd, const termios* saved, co
     point.string_due = true;
     point.update_cut = 0;
     build_bytes({});
-    point.state = held;
+    point.state = taken;
 }
 
 void give_up() {
-    if (point.state != held) return;
+    if (point.state != taken) return;
     point.string_due = false;
     hand_over(put_back_now);
 }
 
 void forget() {
-    point.state = unheld;
+    point.state = not_taken;
     point.control = nullptr;
     point.modes_fd = -1;
     point.output_fd = -1;
@@ -177,7 +177,7 @@ void let_go() {
 }
 
 void mark_continued() {
-    if (point.state == held) point.state = let_go_now;
+    if (point.state == taken) point.state = let_go_now;
 }
 
 // Which way the run comes back to the foreground: the kernel's. A change of modes from the
@@ -190,7 +190,7 @@ void mark_continued() {
 // input_wait.cpp). An orphaned process group gets EIO instead of the stop, and tries again the
 // same way.
 TakeAgain take_again() {
-    if (point.state == held) return TakeAgain::held_already;
+    if (point.state == taken) return TakeAgain::taken_already;
     if (point.state != let_go_now) return TakeAgain::put_back;
     if (point.has_termios) {
         if (sigttou_ignored() && !in_foreground()) return TakeAgain::let_go;
@@ -206,16 +206,16 @@ TakeAgain take_again() {
     }();
     sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &all, &previous);
-    TakeAgain taken = TakeAgain::taken_again;
+    TakeAgain answer = TakeAgain::taken_again;
     if (point.state == let_go_now) {
-        point.state = held;
+        point.state = taken;
         point.string_due = true;
     } else {
         // A termination or a stop came while raw mode was being set: it has put the modes back.
-        taken = point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
+        answer = point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return taken;
+    return answer;
 }
 
 bool is_let_go() {
@@ -223,7 +223,7 @@ bool is_let_go() {
 }
 
 bool write_update(std::string_view bytes, const sigset_t& wake_mask) {
-    if (point.state != held || point.output_fd < 0) return false;
+    if (point.state != taken || point.output_fd < 0) return false;
     const WriteWait waking{&wake_mask, -1, update_given_up};
     if (point.update_cut != 0) {
         if (!write_all(point.output_fd, cancel_sequence, waking)) return false;

@@ -19,12 +19,12 @@
 
 namespace briskelm::terminal_restore {
 
-// Holds the terminal from now on: raw mode given by raw (applied by the caller) is put back to
+// Takes the terminal from now on: raw mode given by raw (applied by the caller) is put back to
 // saved when the terminal is put back or let go; either may be null when the keyboard is not a
 // terminal. modes_fd: the terminal whose modes those are. output_fd < 0: no screen; else the
 // screen's descriptor, best opened non-blocking (a stopped terminal then never holds a write).
-// Every terminal call goes through control, which must outlive the hold.
-void hold(const TerminalControl& control, int modes_fd, const termios* saved, const termios* raw,
+// Every terminal call goes through control, which must outlive the take.
+void take(const TerminalControl& control, int modes_fd, const termios* saved, const termios* raw,
           int output_fd);
 // Gives up a terminal whose raw mode could not be set up: the saved modes again, in case the
 // terminal took part of the change, and no restore string, since nothing was drawn.
@@ -47,10 +47,10 @@ void let_go();
 void mark_continued();
 
 enum class TakeAgain {
-    held_already,  // held, and never let go since the last call
-    taken_again,   // it was let go and is held again: the screen must be drawn in full
-    let_go,        // still let go: another process group owns the terminal, or raw mode failed
-    put_back,      // put back for good (or never held)
+    taken_already,  // taken, and never let go since the last call
+    taken_again,    // it was let go and is taken again: the screen must be drawn in full
+    let_go,         // still let go: another process group owns the terminal, or raw mode failed
+    put_back,       // put back for good (or never taken)
 };
 // Raw mode again after the terminal was let go. Not for a signal handler: in the background the
 // kernel stops the process in here until it is in the foreground (see the .cpp). Call it with
@@ -59,7 +59,7 @@ TakeAgain take_again();
 // True while the terminal is let go and not yet taken again.
 bool is_let_go();
 
-// Writes an update to the screen while the terminal is held; false otherwise, or when it did
+// Writes an update to the screen while the terminal is taken; false otherwise, or when it did
 // not go out whole. A write that must wait for the terminal waits with wake_mask (the mask
 // found before held_signals() were held off), so that a signal's handler can run meanwhile; the
 // rest is dropped once the terminal is let go or put back, or a break or termination came.

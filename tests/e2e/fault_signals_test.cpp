@@ -1,8 +1,8 @@
 // Signals from outside while the name is typed, in a real pseudo-terminal read back through
 // libvterm: termination and hang-up end the process by that signal, an interrupt is a break,
-// and a stop hands the terminal back until the job goes on in the foreground. Termination while
+// and a stop lets the terminal go until the job goes on in the foreground. Termination while
 // DOOR.SYS is written lets the file be finished first. In every case nothing of DOOR.SYS is lost
-// and the terminal is handed back as it was.
+// and the terminal is put back as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -109,7 +109,7 @@ Command briskelm_as_job(const std::filesystem::path& directory, const RunRecord&
     return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
 }
 
-TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
+TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     const RunDates dates;
     RunRecord record;
     PtySession s(briskelm_as_job(dir.path(), record));

@@ -99,7 +99,7 @@ TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
     EXPECT_EQ(pty.modes().c_lflag & ICANON, 0u) << "raw again";
 }
 
-TEST_F(TerminalDisplayTest, TheRestorePutsBackACursorShapeThatWasChanged) {
+TEST_F(TerminalDisplayTest, PuttingBackResetsACursorShapeThatWasChanged) {
     screen.cursor = HardwareCursor{1, 1, 7, 7};
     display.present(screen);
     written_so_far(pty);

@@ -176,7 +176,7 @@ TEST_F(TerminalFaultsTest, RawModeThatTheTerminalSaysYesToButDoesNotTakeIsAFailu
     EXPECT_EQ(o.written, "");
 }
 
-TEST_F(TerminalFaultsTest, ATerminationSignalsRestoreThatFailsIsTriedAgainByTheNextEnding) {
+TEST_F(TerminalFaultsTest, ATerminationSignalsPutBackThatFailsIsTriedAgainByTheNextEnding) {
     struct Case {
         const char* name;
         int error;

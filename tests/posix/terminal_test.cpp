@@ -87,7 +87,7 @@ TEST_F(TerminalTest, RawModeClearsWhatKeysNeedAndKeepsTheRest) {
     EXPECT_TRUE(terminal.has_screen());
 }
 
-TEST_F(TerminalTest, PutBackRestoresTheModesExactly) {
+TEST_F(TerminalTest, PutBackSetsTheSavedModesExactly) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     terminal.put_back();
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
@@ -127,7 +127,7 @@ TEST_F(TerminalTest, KeysTypedBeforeRawModeStay) {
     EXPECT_EQ(test::read_until(pty.slave, "ab"), "ab");
 }
 
-TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileHeld) {
+TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileTaken) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     EXPECT_TRUE(terminal.write("hello"));
     EXPECT_EQ(written_so_far(pty), "hello");
