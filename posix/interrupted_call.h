@@ -3,8 +3,10 @@
 // call that a signal cuts into is simply made again here.
 //
 // Not made again (each says so where it stands): close(2), since Linux has released the
-// descriptor even when it reports EINTR; and the waits (poll, ppoll) and the writes that must
-// wake for a signal, where EINTR is the cue to look at the flags before waiting again.
+// descriptor even when it reports EINTR; the waits (poll, ppoll), the reads of the keys and the
+// writes that must wake for a signal, where EINTR is the cue to look at the flags before waiting
+// again; and raw mode set when the terminal is taken again, which stops trying once the run is
+// ending.
 #pragma once
 
 #include <cerrno>

@@ -111,6 +111,8 @@ int set_raw_mode() {
     sigaddset(&sigttou, SIGTTOU);
     sigset_t previous;
     ::pthread_sigmask(SIG_UNBLOCK, &sigttou, &previous);
+    // Not retry_interrupted: the tries stop as soon as a signal that ends the run came, or a stop
+    // let the terminal go, since the interruption is then the answer.
     int error = EINTR;
     for (int tries = 0; tries < terminal_call_tries && error == EINTR; ++tries) {
         if (signal_flags::ending_requested != 0 || point.state != let_go_now) break;
