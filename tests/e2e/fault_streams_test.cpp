@@ -194,7 +194,12 @@ TEST(FaultStreamsTest, WithOnlyOutputRedirectedTheScreensLineEndsAtEnter) {
         dir.path(), record, "\"$0\" > '" + (record.dir / "out").string() + "'; echo EXIT=$?"));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
-    // Nothing of the run is drawn but the name as it is typed.
+    // Nothing of the run is drawn but the name as it is typed: its keys wait for raw mode.
+    const auto deadline = Clock::now() + 10s;
+    while (slave->modes().canonical_with_echo()) {
+        ASSERT_LT(Clock::now(), deadline) << "the keyboard was never taken raw";
+        usleep(10'000);  // modes are set by another process: nothing to poll on
+    }
     s.send("John");
     ASSERT_TRUE(s.wait_for([&] { return s.screen_text().find("John") != std::string::npos; }, 10s));
     s.send(keys::enter);
