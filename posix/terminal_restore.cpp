@@ -47,6 +47,9 @@ struct RestorePoint {
     bool string_due = false;
     // An update went out in part only: the next bytes begin with CAN.
     volatile std::sig_atomic_t update_cut = 0;
+    // Counts the hand-overs (put back, let go), so that take_again sees one that came while it
+    // set raw mode, after which the terminal may hold the saved modes again.
+    volatile std::sig_atomic_t hand_overs = 0;
     termios saved{};
     termios raw{};
     char bytes[64] = {};
@@ -87,6 +90,7 @@ void write_to_screen(std::string_view bytes) {
 // from the background would stop the process (SIGTTOU).
 void hand_over(State after) {
     if (point.state == not_taken) return;  // never taken: nothing to put back
+    point.hand_overs = point.hand_overs + 1;
     const bool string_due = point.string_due && point.output_fd >= 0;
     if ((string_due || point.modes_due) && in_foreground()) {
         if (point.string_due && point.output_fd >= 0) write_to_screen({point.bytes, point.length});
@@ -194,6 +198,7 @@ void mark_continued() {
 TakeAgain take_again() {
     if (point.state == taken) return TakeAgain::taken_already;
     if (point.state != let_go_now) return TakeAgain::put_back;
+    const std::sig_atomic_t hand_overs = point.hand_overs;
     if (point.has_termios) {
         if (sigttou_ignored() && !in_foreground()) return TakeAgain::let_go;
         // From here on the terminal may hold raw mode, whatever cuts in.
@@ -209,11 +214,12 @@ TakeAgain take_again() {
     sigset_t previous;
     ::pthread_sigmask(SIG_BLOCK, &all, &previous);
     TakeAgain answer = TakeAgain::taken_again;
-    if (point.state == let_go_now) {
+    if (point.state == let_go_now && point.hand_overs == hand_overs) {
         point.state = taken;
         point.string_due = true;
     } else {
-        // A termination or a stop came while raw mode was being set: it has put the modes back.
+        // A termination or a stop came while raw mode was being set and has put the saved modes
+        // back; after a stop, its SIGCONT has the terminal taken again.
         answer = point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
