@@ -3,27 +3,49 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
 #include "core/endings.h"
 #include "posix/signal_block.h"
 #include "posix/signal_flags.h"
+#include "posix/terminal_restore.h"
+#include "posix/terminal_signals.h"
 
 namespace briskelm {
 namespace {
 
-// The signals whose handlers set the flags.
-sigset_t flag_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) sigaddset(&set, signo);
-    return set;
-}
+using SteadyClock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-timespec time_left(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        deadline - std::chrono::steady_clock::now());
+// A window being dragged sends a SIGWINCH every few milliseconds: the screen is drawn once the
+// size has stayed the same this long, with the latest size, instead of once per signal.
+constexpr auto resize_quiet_time = 40ms;
+// How often a terminal that is let go while the run goes on (SIGTTOU ignored by the caller, an
+// orphaned process group, raw mode refused) is tried again.
+constexpr auto take_again_interval = 200ms;
+
+// When the repaints that wait are due; the run's own state, set and read outside the handlers.
+struct DueRepaints {
+    std::optional<SteadyClock::time_point> resize;
+    SteadyClock::time_point next_take_again{};
+
+    // The earliest of them, for the wait.
+    std::optional<SteadyClock::time_point> earliest() const {
+        std::optional<SteadyClock::time_point> due = resize;
+        if (terminal_restore::is_let_go()) {
+            due = due ? std::min(*due, next_take_again) : next_take_again;
+        }
+        return due;
+    }
+};
+
+DueRepaints due_repaints;
+
+timespec time_left(SteadyClock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0) return {0, 0};
     return {static_cast<std::time_t>(left.count() / 1'000'000'000),
             static_cast<long>(left.count() % 1'000'000'000)};
@@ -35,7 +57,18 @@ bool take_signal_flags(const std::function<void()>& repaint) {
     if (signal_flags::termination_signal != 0) {
         throw SignalEnding{static_cast<int>(signal_flags::termination_signal)};
     }
-    if (signal_flags::take_repaint_request() && repaint) repaint();
+    const auto now = SteadyClock::now();
+    bool repaint_now = signal_flags::take_continued();
+    if (signal_flags::take_resized()) due_repaints.resize = now + resize_quiet_time;
+    if (due_repaints.resize && now >= *due_repaints.resize) {
+        due_repaints.resize.reset();
+        repaint_now = true;
+    }
+    if (terminal_restore::is_let_go() && now >= due_repaints.next_take_again) {
+        due_repaints.next_take_again = now + take_again_interval;
+        repaint_now = true;
+    }
+    if (repaint_now && repaint) repaint();
     if (signal_flags::interrupt_requested != 0) {
         signal_flags::interrupt_requested = 0;
         return true;
@@ -47,17 +80,24 @@ bool break_or_termination_pending() {
     return signal_flags::interrupt_requested != 0 || signal_flags::termination_signal != 0;
 }
 
-InputWait wait_for_input(int fd, std::optional<std::chrono::steady_clock::time_point> deadline,
+InputWait wait_for_input(int fd, std::optional<SteadyClock::time_point> deadline,
                          const std::function<void()>& repaint) {
     for (;;) {
-        const SignalBlock held(flag_signals());
+        const SignalBlock held(held_signals());
         if (take_signal_flags(repaint)) return InputWait::break_requested;
+        // A repaint that waits wakes the wait early; only the caller's deadline times it out.
+        std::optional<SteadyClock::time_point> wake = deadline;
+        if (const auto due = due_repaints.earliest()) wake = wake ? std::min(*wake, *due) : *due;
         pollfd watched{fd, POLLIN, 0};
         timespec timeout{};
-        if (deadline) timeout = time_left(*deadline);
-        const int ready = ::ppoll(&watched, 1, deadline ? &timeout : nullptr, &held.previous());
+        if (wake) timeout = time_left(*wake);
+        const int ready = ::ppoll(&watched, 1, wake ? &timeout : nullptr, &held.previous());
         if (ready > 0) return InputWait::readable;
-        if (ready == 0) return InputWait::timed_out;
+        if (ready == 0) {
+            if (deadline && SteadyClock::now() >= *deadline) return InputWait::timed_out;
+            continue;
+        }
+        // EINTR: a signal ended the wait, and its flags are looked at before the next one.
         if (errno == EINTR || errno == EAGAIN) continue;
         // poll itself failed (a bad descriptor): the read that follows reports it.
         return InputWait::readable;

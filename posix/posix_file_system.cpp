@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "posix/interrupted_call.h"
+
 namespace briskelm {
 namespace {
 
@@ -53,16 +55,6 @@ FileStatus status_from_errno(int err, Call call) {
         default:
             return FileStatus::device_error;
     }
-}
-
-// Runs a system call again while a signal interrupts it.
-template <typename SystemCall>
-int retrying(SystemCall call) {
-    int r;
-    do {
-        r = call();
-    } while (r < 0 && errno == EINTR);
-    return r;
 }
 
 // A descriptor that is closed when it goes out of scope, unless it is handed on.
@@ -162,7 +154,7 @@ OpenResult open_for_writing(const Text& path, int extra_flags, Call call,
     const DirectoryEntry where = split_path(path);
     // O_PATH: the directory is only looked in, which needs no permission to read it. Failing
     // to find it is a missing directory on the way, whichever call is made.
-    const HeldDescriptor directory(retrying(
+    const HeldDescriptor directory(retry_interrupted(
         [&] { return ::open(where.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); }));
     if (directory.get() < 0) return failed(errno, Call::create);
     struct stat directory_status {};
@@ -187,8 +179,8 @@ OpenResult open_for_writing(const Text& path, int extra_flags, Call call,
     // the ordinary blocking way.
     const int flags =
         O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extra_flags | (no_follow ? O_NOFOLLOW : 0);
-    HeldDescriptor file(
-        retrying([&] { return ::openat(directory.get(), where.entry.c_str(), flags, 0666); }));
+    HeldDescriptor file(retry_interrupted(
+        [&] { return ::openat(directory.get(), where.entry.c_str(), flags, 0666); }));
     if (file.get() < 0) {
         if (errno == ELOOP && no_follow) return refused;
         return failed(errno, call);
@@ -239,9 +231,11 @@ OpenResult PosixFileSystem::create(char drive, const Text& path) {
 WriteResult PosixFileSystem::write(FileHandle handle, std::string_view bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::write(handle, bytes.data() + written, bytes.size() - written);
+        // A device or FIFO that keeps the write waiting may see it cut by any signal (a resize);
+        // the write goes on, so that DOOR.SYS is finished whatever comes meanwhile.
+        const ssize_t n = retry_interrupted(
+            [&] { return ::write(handle, bytes.data() + written, bytes.size() - written); });
         if (n < 0) {
-            if (errno == EINTR) continue;
             FileStatus status = status_from_errno(errno, Call::other);
             // A full disk is a short write, however much of the bytes it took.
             if (status == FileStatus::no_room) return {FileStatus::ok, written};
@@ -254,10 +248,7 @@ WriteResult PosixFileSystem::write(FileHandle handle, std::string_view bytes) {
 }
 
 FileStatus PosixFileSystem::truncate(FileHandle handle) {
-    int r;
-    do {
-        r = ::ftruncate(handle, 0);
-    } while (r < 0 && errno == EINTR);
+    const int r = retry_interrupted([&] { return ::ftruncate(handle, 0); });
     return r < 0 ? status_from_errno(errno, Call::other) : FileStatus::ok;
 }
 
@@ -267,8 +258,8 @@ FileStatus PosixFileSystem::seek_to_end(FileHandle handle) {
 }
 
 FileStatus PosixFileSystem::close(FileHandle handle) {
-    // On Linux the handle is released even when close reports EINTR; retrying could close a
-    // handle that another open has reused.
+    // Not made again on EINTR: on Linux the handle is released even when close reports it, and
+    // a second close could close a handle that another open has reused.
     if (::close(handle) < 0 && errno != EINTR) return status_from_errno(errno, Call::other);
     return FileStatus::ok;
 }

@@ -56,8 +56,9 @@ RedirectedKeyInput::Refill RedirectedKeyInput::refill() {
             end_ = static_cast<std::size_t>(n);
             return Refill::bytes;
         }
-        // EAGAIN: a descriptor left non-blocking by whoever handed it over. It is waited on
-        // again rather than taken for the end of the input.
+        // EINTR is not simply read again: the wait looks at the signal flags first. EAGAIN: a
+        // descriptor left non-blocking by whoever handed it over, waited on again rather than
+        // taken for the end of the input.
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         // Ctrl-C at the terminal interrupts the program that feeds the pipe too, so its end
         // can arrive together with the SIGINT: the break, which the user asked for, wins.

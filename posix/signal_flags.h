@@ -1,5 +1,5 @@
-// The only state a signal handler touches besides the prepared restore bytes: flags that the
-// key input looks at when its wait is interrupted.
+// The only state a signal handler touches besides the restore point: flags that the waits look
+// at when a signal ends them.
 #pragma once
 
 #include <csignal>
@@ -8,15 +8,21 @@ namespace briskelm::signal_flags {
 
 // SIGINT sent from outside: counts as Ctrl-Break the next time line input reads a key.
 extern volatile std::sig_atomic_t interrupt_requested;
-// SIGWINCH or SIGCONT: the terminal must be taken again (after SIGCONT) and repainted. Taken
-// only through take_repaint_request.
-extern volatile std::sig_atomic_t repaint_requested;
 // SIGTERM or SIGHUP (the number; 0 when none came): the terminal has been put back already, the
 // run must end with its files closed, and then the process ends by this signal.
 extern volatile std::sig_atomic_t termination_signal;
+// SIGINT, SIGTERM or SIGHUP came: the run is ending, so output that cannot be written now is
+// dropped rather than waited for (a stopped terminal, a full pipe nobody reads). Never cleared.
+extern volatile std::sig_atomic_t ending_requested;
+// SIGCONT, or going on after a stop: the terminal must be taken again and the screen drawn in
+// full. Taken only through take_continued.
+extern volatile std::sig_atomic_t continued;
+// SIGWINCH: the window's size may have changed. Taken only through take_resized.
+extern volatile std::sig_atomic_t resized;
 
-// True when a repaint was asked for since the last call. The request is cleared as it is taken,
-// before the repaint is done, so that a resize during the repaint asks for another one.
-bool take_repaint_request();
+// True when the flag was set since the last call. Each is cleared as it is taken, before the
+// repaint is done, so that a signal during the repaint asks for another one.
+bool take_continued();
+bool take_resized();
 
 }  // namespace briskelm::signal_flags

@@ -1,10 +1,32 @@
 #include "posix/stdout_stream.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+
+#include "posix/signal_block.h"
+#include "posix/signal_flags.h"
+#include "posix/terminal_signals.h"
 #include "posix/terminal_write.h"
 
 namespace briskelm {
+namespace {
 
-StdoutStream::StdoutStream(int fd, std::size_t buffer_size) : fd_(fd), buffer_size_(buffer_size) {
+// A pipe or FIFO can keep a write waiting for as long as its reader likes: it is waited on
+// first, where a signal can end the wait, and then written no more than it is sure to take at
+// once. A file or a device such as /dev/null takes every write at once.
+bool may_keep_writes_waiting(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+bool ending_requested() {
+    return signal_flags::ending_requested != 0;
+}
+
+}  // namespace
+
+StdoutStream::StdoutStream(int fd, std::size_t buffer_size)
+    : fd_(fd), pipe_(may_keep_writes_waiting(fd)), buffer_size_(buffer_size) {
     buffer_.reserve(buffer_size_);
 }
 
@@ -19,7 +41,11 @@ void StdoutStream::write(std::string_view bytes) {
 
 void StdoutStream::flush() {
     if (buffer_.empty()) return;
-    write_all(fd_, buffer_);
+    // The handled signals are let through only while the write waits, so that none of them
+    // comes between the look at the flags and the wait.
+    const SignalBlock held(held_signals());
+    (void)write_all(fd_, buffer_,
+                    {&held.previous(), -1, ending_requested, pipe_ ? std::size_t{PIPE_BUF} : 0});
     buffer_.clear();
 }
 

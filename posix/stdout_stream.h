@@ -20,10 +20,13 @@ public:
     void write(std::string_view bytes) override;
     // Writes everything gathered. A failed write (a closed pipe, a full disk) is not reported:
     // those bytes are lost and the run goes on. SIGPIPE must be ignored (SignalGuard does it).
+    // A pipe that nobody reads keeps the write waiting only until a break or a termination
+    // comes: what is not written then is dropped.
     void flush() override;
 
 private:
     int fd_;
+    bool pipe_;  // fd_ is a pipe or FIFO, whose reader may keep a write waiting
     std::size_t buffer_size_;
     std::string buffer_;
 };

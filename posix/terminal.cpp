@@ -95,6 +95,11 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
     terminal_alive = true;
     // The handlers come first: a signal that arrives once raw mode is set must find them.
     if (signals == Signals::handled) signals_ = std::make_unique<SignalGuard>();
+    if (descriptors_.output_fd >= 0) {
+        const int copy = open_nonblocking_copy(descriptors_.output_fd);
+        screen_fd_ = copy >= 0 ? copy : descriptors_.output_fd;
+        owns_screen_fd_ = copy >= 0;
+    }
 
     termios saved{};
     // ENOTTY: the keyboard is not a terminal after all, and is read as redirected input.
@@ -102,12 +107,11 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
         descriptors_.input_fd >= 0 ? read_modes(control_, descriptors_.input_fd, saved) : ENOTTY;
     if (keyboard_error == 0) {
         const termios raw = raw_mode_of(saved);
-        const SignalBlock held(terminal_restore::terminal_signals());
-        terminal_restore::arm(control_, descriptors_.input_fd, &saved, &raw,
-                              descriptors_.output_fd);
+        const SignalBlock held(held_signals());
+        terminal_restore::take(control_, descriptors_.input_fd, &saved, &raw, screen_fd_);
         setup_error_ = change_modes(control_, descriptors_.input_fd, raw);
         raw_mode_ = setup_error_ == 0;
-        if (!raw_mode_) terminal_restore::withdraw();
+        if (!raw_mode_) terminal_restore::give_up();
         return;
     }
     if (keyboard_error != ENOTTY) {
@@ -119,16 +123,17 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
     const bool screen_tty =
         descriptors_.output_fd >= 0 && read_modes(control_, descriptors_.output_fd, saved) == 0;
     const termios quiet = quiet_mode_of(saved);
-    const SignalBlock held(terminal_restore::terminal_signals());
-    terminal_restore::arm(control_, screen_tty ? descriptors_.output_fd : -1,
-                          screen_tty ? &saved : nullptr, screen_tty ? &quiet : nullptr,
-                          descriptors_.output_fd);
+    const SignalBlock held(held_signals());
+    terminal_restore::take(control_, screen_tty ? descriptors_.output_fd : -1,
+                           screen_tty ? &saved : nullptr, screen_tty ? &quiet : nullptr,
+                           screen_fd_);
     if (screen_tty) (void)change_modes(control_, descriptors_.output_fd, quiet);
 }
 
 Terminal::~Terminal() {
     put_back();
-    terminal_restore::disarm();
+    terminal_restore::forget();
+    if (owns_screen_fd_) ::close(screen_fd_);
     if (descriptors_.owns_output_fd) ::close(descriptors_.output_fd);
     terminal_alive = false;
 }
@@ -145,24 +150,29 @@ std::optional<TerminalSize> Terminal::size() const {
 
 bool Terminal::write(std::string_view bytes) {
     if (!has_screen()) return false;
-    const SignalBlock held(terminal_restore::terminal_signals());
-    return terminal_restore::write_while_held(bytes);
+    const SignalBlock held(held_signals());
+    return terminal_restore::write_update(bytes, held.previous());
 }
 
-bool Terminal::take_again() {
-    const SignalBlock held(terminal_restore::terminal_signals());
-    return terminal_restore::retake();
+TakeAgain Terminal::take_again() {
+    // No signal held off: in the background this waits, stopped, for the foreground, and a
+    // termination must still end the wait.
+    return terminal_restore::take_again();
+}
+
+bool Terminal::let_go() const {
+    return terminal_restore::is_let_go();
 }
 
 void Terminal::set_cursor_shape_reset(std::string_view bytes) {
-    const SignalBlock held(terminal_restore::terminal_signals());
+    const SignalBlock held(held_signals());
     terminal_restore::set_cursor_shape_reset(bytes);
 }
 
 void Terminal::put_back() {
     {
-        const SignalBlock held(terminal_restore::terminal_signals());
-        terminal_restore::restore(terminal_restore::Release::ending);
+        const SignalBlock held(held_signals());
+        terminal_restore::put_back();
     }
     if (put_back_) return;
     put_back_ = true;

@@ -1,7 +1,8 @@
-// The Terminal: the tty of the run, held by one object. It takes the keyboard's terminal into
+// The Terminal: the tty of the run, owned by one object. It takes the keyboard's terminal into
 // raw mode, installs the signal handlers (SignalGuard), tells the screen's size, writes to the
-// screen, and puts everything back on every ending: its destructor, put_back(), the signal
-// handlers and std::terminate share one idempotent restore.
+// screen, lets the terminal go for a stop and takes it again, and puts everything back on every
+// ending: its destructor, put_back(), the signal handlers and std::terminate share one
+// idempotent put back.
 #pragma once
 
 #include <memory>
@@ -9,11 +10,14 @@
 #include <string_view>
 
 #include "posix/terminal_control.h"
+#include "posix/terminal_restore.h"
 #include "terminal/terminal_size.h"
 
 namespace briskelm {
 
 class SignalGuard;
+
+using TakeAgain = terminal_restore::TakeAgain;
 
 // The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
 // the screen (-1 when there is none to draw on).
@@ -62,19 +66,22 @@ public:
     // The window's size; none when there is no screen or the terminal does not say.
     std::optional<TerminalSize> size() const;
 
-    // Writes the bytes to the screen in one piece, with the terminal's signals held off so that
-    // a handler never cuts into them. False when nothing was shown: no screen, the terminal
-    // let go (stopped in the background, or put back), or the write failed.
+    // Writes the bytes to the screen in one piece. A write that must wait for the terminal (its
+    // output stopped, a slow line) waits where the signals' handlers can run, so that a stop or
+    // a termination is not held up; what is not written then is dropped. False when not all
+    // was shown: no screen, the terminal let go or put back, or the write failed.
     bool write(std::string_view bytes);
-    // Raw mode again after SIGCONT (the handler does it too; this is for a caller that saw
-    // signal_flags::repaint_requested). True when the terminal is held afterwards.
-    bool take_again();
-    // The bytes that put the user's cursor shape back, sent by the restore once the run has
-    // changed the shape.
+    // Raw mode again once the terminal was let go (after SIGCONT, or a stop): in the background
+    // the process stops in here until it is in the foreground. See TakeAgain.
+    TakeAgain take_again();
+    // True while the terminal is let go and not yet taken again.
+    bool let_go() const;
+    // The bytes that put the user's cursor shape back, sent with the restore string once the run
+    // has changed the shape.
     void set_cursor_shape_reset(std::string_view bytes);
 
     // The end of the run: the restore string, the saved termios, the signal dispositions.
-    // The cursor stays where the last frame put it. Idempotent, except that modes the terminal
+    // The cursor stays where the last update put it. Idempotent, except that modes the terminal
     // did not take back are tried again by each call and by the destructor.
     void put_back();
 
@@ -84,6 +91,10 @@ private:
     int setup_error_ = 0;
     bool raw_mode_ = false;
     std::unique_ptr<SignalGuard> signals_;
+    // Where the screen is written: a non-blocking copy of the screen's descriptor, or the
+    // descriptor itself when no copy could be opened.
+    int screen_fd_ = -1;
+    bool owns_screen_fd_ = false;
     bool put_back_ = false;
 };
 

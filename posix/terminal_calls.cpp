@@ -2,18 +2,22 @@
 
 #include <cerrno>
 
+#include "posix/interrupted_call.h"
+
 namespace briskelm {
 namespace {
 
-// A bound on the tries, so that a terminal that answers EINTR to every call cannot hang the
-// run (or a signal handler); a real interruption is over after one more try.
-constexpr int interrupted_tries = 100;
-
+// The TerminalControl's calls return an errno (0: done); made again while it is EINTR.
 template <class Call>
 int uninterrupted(Call call) {
-    int error = EINTR;
-    for (int i = 0; i < interrupted_tries && error == EINTR; ++i) error = call();
-    return error;
+    const int result = retry_interrupted(
+        [&] {
+            const int error = call();
+            errno = error;
+            return error == 0 ? 0 : -1;
+        },
+        terminal_call_tries);
+    return result == 0 ? 0 : errno;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "posix/signal_flags.h"
-
 namespace briskelm {
 namespace {
 
@@ -18,7 +16,7 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options)
 }
 
 void TerminalDisplay::present(const Screen& screen) {
-    if (signal_flags::take_repaint_request()) start_over();
+    if (terminal_.take_again() == TakeAgain::taken_again) start_over();
     draw(screen);
 }
 
@@ -27,21 +25,36 @@ void TerminalDisplay::bell() {
 }
 
 void TerminalDisplay::repaint() {
-    start_over();
+    switch (terminal_.take_again()) {
+        case TakeAgain::taken_again:
+            start_over();
+            break;
+        case TakeAgain::taken_already:
+            // A SIGWINCH that left the size as it was sends nothing. A new size forgets only
+            // the cells: the modes and the cursor's look are as the last update left them.
+            if (!take_size()) return;
+            break;
+        case TakeAgain::let_go:
+        case TakeAgain::put_back:
+            return;  // drawn in full once the terminal is taken again
+    }
     if (last_presented_) draw(*last_presented_);
 }
 
 void TerminalDisplay::start_over() {
-    terminal_.take_again();
     take_size();
-    // SIGWINCH and SIGCONT come as one request: after a stop another program may have changed
-    // the modes, so everything is forgotten (a new size alone would need only take_size).
+    // Taken again after a stop: another program may have changed the modes, so everything is
+    // forgotten.
     renderer_.invalidate();
 }
 
-void TerminalDisplay::take_size() {
+bool TerminalDisplay::take_size() {
     // A terminal that does not tell its size is taken to be the model's size.
-    if (auto size = terminal_.size()) renderer_.set_terminal_size(*size);
+    const auto size = terminal_.size();
+    if (!size || size == size_) return false;
+    size_ = size;
+    renderer_.set_terminal_size(*size);
+    return true;
 }
 
 void TerminalDisplay::draw(const Screen& screen) {
@@ -49,11 +62,11 @@ void TerminalDisplay::draw(const Screen& screen) {
     if (!terminal_.has_screen()) return;
     const bool shown_before = renderer_.cursor_known_shown();
     const std::string update = renderer_.render(screen);
-    // Known to the restore before the update is on its way: the shape it sets, and the cursor
-    // to show unless it is shown both before and after the update.
+    // Known to the restore point before the update is on its way: the shape it sets, and the
+    // cursor to show unless it is shown both before and after the update.
     tell_cursor_reset(shown_before && renderer_.cursor_known_shown());
-    // An update that did not reach the terminal (stopped in the background, put back) leaves it
-    // showing something else: the next one draws everything.
+    // An update that did not reach the terminal (let go, put back) leaves it showing something
+    // else: the next one draws everything.
     if (!terminal_.write(update)) renderer_.invalidate();
     tell_cursor_reset(renderer_.cursor_known_shown());
 }

@@ -15,19 +15,21 @@ class TerminalDisplay : public Display {
 public:
     TerminalDisplay(Terminal& terminal, RenderOptions options);
 
-    // One write of the changes; first, after SIGWINCH or SIGCONT, the size asked again and
-    // the whole screen drawn again.
+    // One write of the changes; first, once the terminal is taken again after it was let go,
+    // the size asked again and the whole screen drawn again.
     void present(const Screen& screen) override;
     void bell() override;
 
-    // Forgets what the terminal shows and draws the last screen presented again, taking the
-    // terminal again first (after SIGCONT) and asking its size (after SIGWINCH).
+    // Brings the screen up to date after a signal: once the terminal is taken again (after
+    // SIGCONT, or let go until now), the last screen presented is drawn in full; while it stays
+    // taken, only when its size has changed (after SIGWINCH). Nothing while it is let go.
     void repaint();
 
 private:
-    // The terminal taken again, its size asked, and what it shows forgotten.
+    // The size asked again and what the terminal shows forgotten.
     void start_over();
-    void take_size();
+    // Gives the renderer the terminal's size; true when it is not the one it had.
+    bool take_size();
     void draw(const Screen& screen);
     // Hands the restore the bytes that give the user the cursor back: its shape when the run
     // changed it, and the cursor shown unless it is known to be shown already.
@@ -36,7 +38,8 @@ private:
     Terminal& terminal_;
     Renderer renderer_;
     std::optional<Screen> last_presented_;
-    std::string cursor_reset_told_;  // what the restore was last given
+    std::optional<TerminalSize> size_;  // the size the renderer was last given
+    std::string cursor_reset_told_;     // what the restore was last given
 };
 
 }  // namespace briskelm

@@ -3,16 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "posix/interrupted_call.h"
+#include "posix/signal_flags.h"
 #include "posix/terminal_calls.h"
 #include "posix/terminal_write.h"
 
 namespace briskelm::terminal_restore {
 namespace {
 
-enum State : int { unheld, held_now, stopped, released };
+enum State : int { not_taken, taken, let_go_now, put_back_now };
 
 // The restore string, in order: plain colours, auto-wrap on, then the cursor's own bytes: its
 // shape when the run changed it, and the cursor shown while the run may have left it hidden
@@ -23,14 +26,29 @@ enum State : int { unheld, held_now, stopped, released };
 constexpr std::string_view restore_head = "\x1b[0m\x1b[?7h";
 constexpr std::string_view restore_tail{};  // nothing follows the cursor's bytes
 
+// CAN: ends an escape sequence that an update cut short left open, so that the bytes after it
+// are read from their start.
+constexpr std::string_view cancel_sequence = "\x18";
+
+// The longest the restore string waits for a terminal that takes nothing (its output stopped by
+// XOFF): a termination or a stop must not wait for the user to press Ctrl-Q.
+constexpr int restore_wait_milliseconds = 200;
+
 struct RestorePoint {
-    volatile std::sig_atomic_t state = unheld;
+    volatile std::sig_atomic_t state = not_taken;
     const TerminalControl* control = nullptr;
-    int input_fd = -1;
+    int modes_fd = -1;
     int output_fd = -1;
     bool has_termios = false;
-    // Let go, but the terminal has not yet shown the saved modes: the next restore sets them.
+    // The terminal may hold raw mode: the saved modes are due at the next put back or let go.
     bool modes_due = false;
+    // The screen has been drawn on since the restore string was last sent.
+    bool string_due = false;
+    // An update went out in part only: the next bytes begin with CAN.
+    volatile std::sig_atomic_t update_cut = 0;
+    // Counts the hand-overs (put back, let go), so that take_again sees one that came while it
+    // set raw mode, after which the terminal may hold the saved modes again.
+    volatile std::sig_atomic_t hand_overs = 0;
     termios saved{};
     termios raw{};
     char bytes[64] = {};
@@ -50,95 +68,179 @@ void build_bytes(std::string_view shape_reset) {
     point.length = n;
 }
 
-// Sets the saved modes when they are due; they stay due while the terminal does not take them.
-void put_back_modes() {
-    if (point.modes_due) {
-        point.modes_due = change_modes(*point.control, point.input_fd, point.saved) != 0;
+// Whether the run's process group owns the terminal. A terminal that does not tell (not the
+// controlling one: no process group) counts as owned.
+bool in_foreground() {
+    if (point.modes_fd < 0) return true;
+    pid_t foreground = -1;
+    return read_foreground_group(*point.control, point.modes_fd, foreground) != 0 ||
+           foreground == ::getpgrp();
+}
+
+void write_to_screen(std::string_view bytes) {
+    const WriteWait bounded{nullptr, restore_wait_milliseconds, nullptr};
+    if (point.update_cut != 0) (void)write_all(point.output_fd, cancel_sequence, bounded);
+    point.update_cut = 0;
+    (void)write_all(point.output_fd, bytes, bounded);
+}
+
+// The restore string and the saved modes, each when due, unless another process group owns the
+// terminal now: its screen and modes are that group's business then, and a change of modes
+// from the background would stop the process (SIGTTOU).
+void hand_over(State after) {
+    if (point.state == not_taken) return;  // never taken: nothing to put back
+    point.hand_overs = point.hand_overs + 1;
+    const bool string_due = point.string_due && point.output_fd >= 0;
+    if ((string_due || point.modes_due) && in_foreground()) {
+        if (point.string_due && point.output_fd >= 0) write_to_screen({point.bytes, point.length});
+        point.string_due = false;
+        if (point.modes_due) {
+            point.modes_due = change_modes(*point.control, point.modes_fd, point.saved) != 0;
+        }
     }
+    if (point.state != put_back_now) point.state = after;
+}
+
+bool update_given_up() {
+    return point.state != taken || signal_flags::ending_requested != 0;
+}
+
+// Sets raw mode with SIGTTOU at its default action and let through, so that from the
+// background the kernel stops the process until the shell continues it in the foreground; a
+// signal that ends the run cuts into the wait.
+int set_raw_mode() {
+    sigset_t sigttou;
+    sigemptyset(&sigttou);
+    sigaddset(&sigttou, SIGTTOU);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_UNBLOCK, &sigttou, &previous);
+    // Not retry_interrupted: the tries stop as soon as a signal that ends the run came, or a stop
+    // let the terminal go, since the interruption is then the answer.
+    int error = EINTR;
+    for (int tries = 0; tries < terminal_call_tries && error == EINTR; ++tries) {
+        if (signal_flags::ending_requested != 0 || point.state != let_go_now) break;
+        error = point.control->set_attributes(point.modes_fd, point.raw);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (error != 0) return error;
+    termios now{};
+    if (const int read_error = read_modes(*point.control, point.modes_fd, now)) return read_error;
+    return modes_match(now, point.raw) ? 0 : EIO;
+}
+
+bool sigttou_ignored() {
+    struct sigaction now {};
+    ::sigaction(SIGTTOU, nullptr, &now);
+    return now.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
-sigset_t terminal_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) {
-        sigaddset(&set, signo);
-    }
-    return set;
-}
-
-void arm(const TerminalControl& control, int input_fd, const termios* saved, const termios* raw,
-         int output_fd) {
+void take(const TerminalControl& control, int modes_fd, const termios* saved, const termios* raw,
+          int output_fd) {
     point.control = &control;
-    point.input_fd = input_fd;
+    point.modes_fd = modes_fd;
     point.output_fd = output_fd;
-    point.has_termios = saved != nullptr && raw != nullptr && input_fd >= 0;
+    point.has_termios = saved != nullptr && raw != nullptr && modes_fd >= 0;
     if (point.has_termios) {
         point.saved = *saved;
         point.raw = *raw;
     }
-    point.modes_due = false;
-    build_bytes({});
-    point.state = held_now;
-}
-
-void withdraw() {
-    if (point.state != held_now) return;
-    point.state = released;
     point.modes_due = point.has_termios;
-    put_back_modes();
+    point.string_due = true;
+    point.update_cut = 0;
+    build_bytes({});
+    point.state = taken;
 }
 
-void disarm() {
-    point.state = unheld;
+void give_up() {
+    if (point.state != taken) return;
+    point.string_due = false;
+    hand_over(put_back_now);
+}
+
+void forget() {
+    point.state = not_taken;
     point.control = nullptr;
-    point.input_fd = -1;
+    point.modes_fd = -1;
     point.output_fd = -1;
     point.has_termios = false;
     point.modes_due = false;
+    point.string_due = false;
 }
 
 void set_cursor_shape_reset(std::string_view bytes) {
     build_bytes(bytes);
 }
 
-void restore(Release why) {
-    if (point.state == unheld) return;  // never taken: nothing to put back
-    if (point.state == held_now) {
-        if (point.output_fd >= 0) write_all(point.output_fd, {point.bytes, point.length});
-        point.modes_due = point.has_termios;
-    }
-    if (point.state != released) point.state = why == Release::stop ? stopped : released;
-    put_back_modes();
+void put_back() {
+    hand_over(put_back_now);
 }
 
-bool retake() {
-    if (point.state != held_now && point.state != stopped) return false;
+void let_go() {
+    hand_over(let_go_now);
+}
+
+void mark_continued() {
+    if (point.state == taken) point.state = let_go_now;
+}
+
+// Which way the run comes back to the foreground: the kernel's. A change of modes from the
+// background with SIGTTOU at its default action stops the process until the shell continues it
+// in the foreground, so the look at the foreground and the change are one step, which no `fg`
+// can overtake, and a job continued in the background (`bg`, `kill -CONT`) stops at once, as
+// vim and less do, instead of running on with the terminal let go. Where the caller ignores
+// SIGTTOU the kernel would let the change through from the background: then the foreground is
+// looked at first, and the waits try again every little while until it is the run's (see
+// input_wait.cpp). An orphaned process group gets EIO instead of the stop, and tries again the
+// same way.
+TakeAgain take_again() {
+    if (point.state == taken) return TakeAgain::taken_already;
+    if (point.state != let_go_now) return TakeAgain::put_back;
+    const std::sig_atomic_t hand_overs = point.hand_overs;
     if (point.has_termios) {
-        // A background process that sets the terminal's modes is stopped by SIGTTOU; the
-        // terminal stays released until the job is in the foreground again. A terminal that
-        // does not tell its foreground (not the controlling one: no process group) counts as
-        // the foreground.
-        pid_t foreground = -1;
-        if (read_foreground_group(*point.control, point.input_fd, foreground) == 0 &&
-            foreground != ::getpgrp()) {
-            return point.state == held_now;
-        }
-        if (change_modes(*point.control, point.input_fd, point.raw) != 0) {
-            // Which modes the terminal holds now is not known: the saved ones are due at the end.
-            point.modes_due = true;
-            return point.state == held_now;
-        }
+        if (sigttou_ignored() && !in_foreground()) return TakeAgain::let_go;
+        // From here on the terminal may hold raw mode, whatever cuts in.
+        point.modes_due = true;
+        if (set_raw_mode() != 0)
+            return point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
     }
-    point.modes_due = false;
-    point.state = held_now;
-    return true;
+    const sigset_t all = [] {
+        sigset_t set;
+        sigfillset(&set);
+        return set;
+    }();
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+    TakeAgain answer = TakeAgain::taken_again;
+    if (point.state == let_go_now && point.hand_overs == hand_overs) {
+        point.state = taken;
+        point.string_due = true;
+    } else {
+        // A termination or a stop came while raw mode was being set and has put the saved modes
+        // back; after a stop, its SIGCONT has the terminal taken again.
+        answer = point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return answer;
 }
 
-bool write_while_held(std::string_view bytes) {
-    if (point.state != held_now || point.output_fd < 0) return false;
-    return write_all(point.output_fd, bytes);
+bool is_let_go() {
+    return point.state == let_go_now;
+}
+
+bool write_update(std::string_view bytes, const sigset_t& wake_mask) {
+    if (point.state != taken || point.output_fd < 0) return false;
+    const WriteWait waking{&wake_mask, -1, update_given_up};
+    if (point.update_cut != 0) {
+        if (!write_all(point.output_fd, cancel_sequence, waking)) return false;
+        point.update_cut = 0;
+    }
+    // Marked cut while it is on its way, for a handler that runs while the write waits.
+    point.update_cut = 1;
+    const std::size_t written = write_bytes(point.output_fd, bytes, waking);
+    if (written == bytes.size() || written == 0) point.update_cut = 0;
+    return written == bytes.size();
 }
 
 }  // namespace briskelm::terminal_restore

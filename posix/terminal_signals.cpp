@@ -15,35 +15,35 @@
 namespace briskelm {
 namespace {
 
-using terminal_restore::Release;
-
 void on_interrupt(int, siginfo_t*, void*) {
     signal_flags::interrupt_requested = 1;
+    signal_flags::ending_requested = 1;
 }
 
 void on_termination(int signo, siginfo_t*, void*) {
     const int saved_errno = errno;
-    terminal_restore::restore(Release::ending);
+    signal_flags::ending_requested = 1;
+    terminal_restore::put_back();
     signal_flags::termination_signal = signo;
     errno = saved_errno;
 }
 
 void on_quit(int signo, siginfo_t*, void*) {
-    terminal_restore::restore(Release::ending);
+    terminal_restore::put_back();
     die_by_signal(signo);
 }
 
 void on_stop(int signo, siginfo_t*, void*);
 
+// The terminal is taken again by the run itself, at its next wait or update, and not here: in
+// the background that stops the process (see terminal_restore.cpp), which a handler must not.
 void on_continue(int, siginfo_t*, void*) {
-    const int saved_errno = errno;
-    terminal_restore::retake();
-    signal_flags::repaint_requested = 1;
-    errno = saved_errno;
+    terminal_restore::mark_continued();
+    signal_flags::continued = 1;
 }
 
 void on_resize(int, siginfo_t*, void*) {
-    signal_flags::repaint_requested = 1;
+    signal_flags::resized = 1;
 }
 
 void on_crash(int signo, siginfo_t* info, void*);
@@ -52,21 +52,25 @@ struct Handling {
     int signo;
     void (*handler)(int, siginfo_t*, void*);  // none: ignore the signal
     bool stays_ignored;                       // left alone when ignored at start
+    // Held off around every change of the restore point and between a look at the flags and
+    // the wait that follows (held_signals); a crash is never held off.
+    bool held_off;
 };
 
+// Every signal the run handles, the one list from which every set is made.
 const std::array<Handling, 12> handlings = {{
-    {SIGINT, on_interrupt, true},
-    {SIGTERM, on_termination, true},
-    {SIGHUP, on_termination, true},
-    {SIGQUIT, on_quit, true},
-    {SIGTSTP, on_stop, true},
-    {SIGCONT, on_continue, false},
-    {SIGWINCH, on_resize, false},
-    {SIGPIPE, nullptr, false},
-    {SIGSEGV, on_crash, false},
-    {SIGBUS, on_crash, false},
-    {SIGILL, on_crash, false},
-    {SIGABRT, on_crash, false},
+    {SIGINT, on_interrupt, true, true},
+    {SIGTERM, on_termination, true, true},
+    {SIGHUP, on_termination, true, true},
+    {SIGQUIT, on_quit, true, true},
+    {SIGTSTP, on_stop, true, true},
+    {SIGCONT, on_continue, false, true},
+    {SIGWINCH, on_resize, false, true},
+    {SIGPIPE, nullptr, false, false},
+    {SIGSEGV, on_crash, false, false},
+    {SIGBUS, on_crash, false, false},
+    {SIGILL, on_crash, false, false},
+    {SIGABRT, on_crash, false, false},
 }};
 
 // What a handler must reach: the dispositions found at start (a crash goes on to its old
@@ -78,7 +82,7 @@ bool guard_alive = false;
 
 void install(const Handling& h) {
     struct sigaction action {};
-    action.sa_mask = terminal_restore::terminal_signals();
+    action.sa_mask = held_signals();
     if (h.handler == nullptr) {
         action.sa_handler = SIG_IGN;
     } else {
@@ -104,7 +108,7 @@ std::size_t index_of(int signo) {
 
 void on_stop(int signo, siginfo_t*, void*) {
     const int saved_errno = errno;
-    terminal_restore::restore(Release::stop);
+    terminal_restore::let_go();
     struct sigaction stop_now {};
     stop_now.sa_handler = SIG_DFL;
     ::sigaction(signo, &stop_now, nullptr);
@@ -113,15 +117,14 @@ void on_stop(int signo, siginfo_t*, void*) {
     unblock(signo);
     ::raise(signo);
     // Going on: after SIGCONT, or at once when the stop was discarded because the process group
-    // is orphaned. Either way the terminal is ours again.
-    terminal_restore::retake();
-    signal_flags::repaint_requested = 1;
+    // is orphaned. The run takes the terminal again as after any SIGCONT.
+    signal_flags::continued = 1;
     install(handlings[index_of(signo)]);
     errno = saved_errno;
 }
 
 void on_crash(int signo, siginfo_t* info, void*) {
-    terminal_restore::restore(Release::ending);
+    terminal_restore::put_back();
     ::sigaction(signo, &saved_actions[index_of(signo)], nullptr);
     // A fault returns to the faulting instruction, which faults again under the old disposition
     // (and an old handler, such as a sanitizer's, sees the real fault); a sent signal (abort,
@@ -133,12 +136,21 @@ void on_crash(int signo, siginfo_t* info, void*) {
 }
 
 [[noreturn]] void on_terminate() {
-    terminal_restore::restore(Release::ending);
+    terminal_restore::put_back();
     if (previous_terminate != nullptr) previous_terminate();
     std::abort();
 }
 
 }  // namespace
+
+sigset_t held_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const Handling& h : handlings) {
+        if (h.held_off) sigaddset(&set, h.signo);
+    }
+    return set;
+}
 
 SignalGuard::SignalGuard() {
     if (guard_alive) throw std::logic_error("one SignalGuard at a time");

@@ -4,9 +4,12 @@
 //   SIGTERM, SIGHUP  put the terminal back at once and set signal_flags::termination_signal;
 //                    the run then ends with its files closed, and main() calls die_by_signal
 //   SIGQUIT          puts the terminal back and ends the process by the signal (a core dump)
-//   SIGTSTP          puts the terminal back and stops; on going on, raw mode again and a repaint
-//   SIGCONT          raw mode again (in the foreground) and signal_flags::repaint_requested
-//   SIGWINCH         signal_flags::repaint_requested
+//   SIGTSTP          lets the terminal go and stops; on going on, signal_flags::continued
+//   SIGCONT          the terminal counts as let go (a SIGSTOP tells nothing) and
+//                    signal_flags::continued: the run takes it again and draws it in full
+//   SIGWINCH         signal_flags::resized
+// SIGINT, SIGTERM and SIGHUP also set signal_flags::ending_requested: output that must wait is
+// dropped from then on.
 //   SIGPIPE          ignored: a failed write to redirected output is not reported
 //   SIGSEGV, SIGBUS, SIGILL, SIGABRT, std::terminate
 //                    put the terminal back, then take their old course
@@ -15,7 +18,14 @@
 // wait in poll(2) or read(2) wakes up with EINTR and looks at the flags.
 #pragma once
 
+#include <signal.h>
+
 namespace briskelm {
+
+// The handled signals that are held off (SignalBlock) around every change of the restore point
+// and between a look at the signal flags and the wait that follows; also the mask of every
+// handler, so that no two of them run at once. Made from the one table of handled signals.
+sigset_t held_signals();
 
 class SignalGuard {
 public:

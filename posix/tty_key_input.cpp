@@ -28,7 +28,7 @@ bool TtyKeyInput::key_waiting() {
     if (break_or_termination_pending()) return true;
     read_while_ready();
     decoder_.tick(now());
-    return decoder_.key_ready() || hung_up_;
+    return decoder_.key_ready() || hung_up_ || read_failed_;
 }
 
 std::optional<PcKey> TtyKeyInput::wait_key() {
@@ -38,6 +38,7 @@ std::optional<PcKey> TtyKeyInput::wait_key() {
         decoder_.tick(now());
         if (std::optional<PcKey> key = decoder_.next()) return key;
         if (hung_up_) throw SignalEnding{SIGHUP};
+        if (read_failed_) raise_error(error::device_io_error);
         switch (wait_for_input(fd_, decoder_.deadline(), repaint_)) {
             case InputWait::break_requested:
                 return ctrl_break_key;
@@ -55,8 +56,8 @@ void TtyKeyInput::discard_waiting() {
     signal_flags::interrupt_requested = 0;
     decoder_.drop_keys();
     for (;;) {
-        while (!hung_up_ && byte_ready()) read_ready();
-        if (hung_up_ || !decoder_.partial()) break;
+        while (!hung_up_ && !read_failed_ && byte_ready()) read_ready();
+        if (hung_up_ || read_failed_ || !decoder_.partial()) break;
         // The rest of a sequence may still be on its way: wait for it until its deadline.
         const auto due = *decoder_.deadline();
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now()).count();
@@ -79,13 +80,24 @@ void TtyKeyInput::read_ready() {
     if (n > 0) {
         decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now());
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-        // End of input on a terminal is a hang-up; a tty whose other side has gone answers EIO.
-        hung_up_ = true;
+        // End of input on a terminal is a hang-up, and so is EIO from a terminal whose other
+        // side has gone, which poll marks POLLHUP. Any other failure (standard input opened for
+        // writing only: EBADF) leaves the terminal there: the keyboard is a device that failed.
+        if (n == 0 || other_side_gone()) {
+            hung_up_ = true;
+        } else {
+            read_failed_ = true;
+        }
     }
 }
 
+bool TtyKeyInput::other_side_gone() {
+    pollfd watched{fd_, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLHUP) != 0;
+}
+
 void TtyKeyInput::read_while_ready() {
-    while (!hung_up_ && !decoder_.key_ready() && byte_ready()) read_ready();
+    while (!hung_up_ && !read_failed_ && !decoder_.key_ready() && byte_ready()) read_ready();
 }
 
 }  // namespace briskelm

@@ -20,7 +20,8 @@ public:
     // termination signal counts too, so that the wait that follows can act on it.
     bool key_waiting() override;
     // Blocks until a key is decoded. SIGINT from outside gives Ctrl-Break; SIGTERM, SIGHUP and a
-    // terminal that hung up throw SignalEnding.
+    // terminal that hung up throw SignalEnding; a read that fails otherwise raises "Device I/O
+    // error", the run-time error of a device that fails, at this and every later call.
     std::optional<PcKey> wait_key() override;
     // Drops every key decoded and every byte ready now; a sequence under way is read to its end
     // first, so that none of it is left for the next reader of the terminal.
@@ -33,11 +34,14 @@ private:
     // Reads into the decoder as long as bytes are ready and no key is decoded.
     void read_while_ready();
     bool byte_ready();
+    // After a failed read: poll says the terminal's other side has hung up.
+    bool other_side_gone();
 
     int fd_;
     KeyDecoder decoder_;
     std::function<void()> repaint_;
-    bool hung_up_ = false;  // end of input or a read error: the terminal is gone
+    bool hung_up_ = false;      // end of input, or the terminal is gone
+    bool read_failed_ = false;  // a read failed with the terminal still there
 };
 
 }  // namespace briskelm

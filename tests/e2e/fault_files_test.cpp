@@ -3,10 +3,15 @@
 // user), a full and a read-only file system (a tmpfs in a mount namespace of the run's own).
 // Each is reported below the progress message, the run ends with the error's number as its
 // exit status, and DOOR.SYS holds what the failure allows and nothing else.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "e2e/briskelm_binary.h"
+#include "e2e/child_process.h"
 #include "e2e/expected_drop_file.h"
 #include "e2e/process_run.h"
 #include "e2e/program_terminal.h"
@@ -304,6 +310,111 @@ TEST(FaultFilesTest, DiskFullOnATerminalShowsTheKeyPromptAndHandsTheTerminalBack
     EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(61));
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), "");
     expect_terminal_put_back(s, *slave);
+}
+
+}  // namespace
+}  // namespace briskelm::e2e
+
+namespace briskelm::e2e {
+namespace {
+
+// What a process is asleep in (/proc's wchan: "pipe_write" or a kernel's variant of it for a
+// write to a full FIFO), empty when it is not or is gone.
+std::string waiting_in(pid_t pid) {
+    return read_file("/proc/" + std::to_string(pid) + "/wchan").value_or("");
+}
+
+// Whether sig waits to be delivered to the process (/proc's SigPnd and ShdPnd).
+bool signal_pending(pid_t pid, int sig) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (sig - 1);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+            if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) return true;
+        }
+    }
+    return false;
+}
+
+// DOOR.SYS a FIFO whose reader is slow: the FIFO is full when the run opens it, and the test
+// reads it only once the run waits to write (and, in one case, the window was resized
+// meanwhile). The run waits for as long as it takes and the reader gets the whole file.
+TEST(FaultFilesTest, AFifoWhoseReaderIsSlowGetsTheWholeFile) {
+    struct Case {
+        const char* name;
+        int signal_while_waiting;  // 0: none
+    };
+    const Case cases[] = {
+        {"the reader starts late", 0},
+        {"the window is resized while the write waits", SIGWINCH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunDates dates;
+        TempDir dir;
+        TempDir outside;
+        const fs::path fifo = dir / "DOOR.SYS";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        const int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        const std::string block(4096, 'f');
+        std::size_t filled = 0;
+        for (ssize_t n; (n = ::write(reader, block.data(), block.size())) > 0;) {
+            filled += static_cast<std::size_t>(n);
+        }
+        write_file(outside / "name", "John Smith\r");
+        const int input = ::open((outside / "name").c_str(), O_RDONLY | O_CLOEXEC);
+        const int output = ::open((outside / "out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(input, 0);
+        ASSERT_GE(output, 0);
+
+        std::string read_back;
+        std::optional<ExitStatus> status;
+        {
+            Child child(
+                briskelm_in(dir.path()), [] { return fork(); },
+                [&] {
+                    setsid();
+                    dup2(input, 0);
+                    dup2(output, 1);
+                    dup2(output, 2);
+                });
+            const auto deadline = Clock::now() + 10s;
+            // Until the run waits in its write to the full FIFO, or has ended without waiting.
+            while (!waiting_in(child.pid()).ends_with("pipe_write") &&
+                   !(status = child.try_reap()) && Clock::now() < deadline) {
+                usleep(10'000);  // the state of another process: nothing to poll on
+            }
+            if (!status && c.signal_while_waiting != 0) {
+                child.send_signal(c.signal_while_waiting);
+                // Taken, and the write waiting again (or the run ended), before the reader
+                // makes room: room first would let the write go on without seeing the signal.
+                while ((signal_pending(child.pid(), c.signal_while_waiting) ||
+                        !waiting_in(child.pid()).ends_with("pipe_write")) &&
+                       !(status = child.try_reap()) && Clock::now() < deadline) {
+                    usleep(10'000);  // the state of another process: nothing to poll on
+                }
+            }
+            char buffer[4096];
+            while (!status && Clock::now() < deadline) {
+                pollfd ready{reader, POLLIN, 0};
+                ::poll(&ready, 1, 10);
+                for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
+                    read_back.append(buffer, static_cast<std::size_t>(n));
+                }
+                status = child.try_reap();
+            }
+            for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
+                read_back.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        ::close(reader);
+        ::close(input);
+        ::close(output);
+        EXPECT_EQ(status, ExitStatus::exited(0)) << read_file(outside / "out").value_or("");
+        ASSERT_GE(read_back.size(), filled);
+        EXPECT_TRUE(dates.is_drop_file(read_back.substr(filled), "JOHN SMITH"));
+    }
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // Signals from outside while the name is typed, in a real pseudo-terminal read back through
 // libvterm: termination and hang-up end the process by that signal, an interrupt is a break,
-// and a stop hands the terminal back until the job goes on in the foreground. Termination while
+// and a stop lets the terminal go until the job goes on in the foreground. Termination while
 // DOOR.SYS is written lets the file be finished first. In every case nothing of DOOR.SYS is lost
-// and the terminal is handed back as it was.
+// and the terminal is put back as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -108,7 +109,7 @@ Command briskelm_as_job(const std::filesystem::path& directory, const RunRecord&
     return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
 }
 
-TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
+TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     const RunDates dates;
     RunRecord record;
     PtySession s(briskelm_as_job(dir.path(), record));
@@ -150,6 +151,139 @@ TEST_F(FaultSignalsTest, StopHandsTheTerminalBackAndGoingOnRepaints) {
     EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
     EXPECT_TRUE(row_is(s, 10, text_row(std::string(progress) + std::string(done))));
     expect_terminal_put_back(s, *slave);
+}
+
+// BRISKELM as a job of a shell with job control, which records the program's process id, then
+// a line once the job has stopped and the shell holds the terminal, and then goes on with steps:
+// shell commands, each of which may read a line from the terminal first.
+Command briskelm_as_job_then(const std::filesystem::path& directory, const RunRecord& record,
+                             const std::string& steps, bool sigttou_ignored = false) {
+    const std::string ignore = sigttou_ignored ? "trap \"\" TTOU; " : "";
+    const std::string script = "set -m; " + record_terminal(record) + "sh -c '" + ignore +
+                               "echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
+                               record.pid_file().string() + "'; echo > '" +
+                               (record.dir / "stopped").string() + "'; " + steps;
+    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+}
+
+// What another program sharing the terminal shows: a cleared screen. Returns how much the
+// program had written by then.
+std::size_t clear_the_screen(PtySession& s, const SlaveSide& slave) {
+    slave.write("\x1b[H\x1b[2J");
+    EXPECT_TRUE(s.wait_for([&] { return trimmed_row(s, question_row).empty(); }, 5s));
+    return s.received().size();
+}
+
+// Waits until a condition on another process holds (its state, a file the shell writes), taking
+// in what the program writes meanwhile.
+::testing::AssertionResult wait_watching(PtySession& s, const std::function<bool()>& condition,
+                                         Duration timeout = 10s) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        (void)s.wait_for([] { return true; }, 0ms);  // takes in what came
+        if (condition()) return ::testing::AssertionSuccess();
+        if (Clock::now() >= deadline) {
+            return ::testing::AssertionFailure() << "timed out; the screen:\n" << s.screen_text();
+        }
+        usleep(10'000);  // the state of another process: nothing to poll on
+    }
+}
+
+// Waits until the process is stopped, taking in what it writes meanwhile.
+::testing::AssertionResult wait_until_stopped(PtySession& s, const std::string& pid) {
+    return wait_watching(s, [&] { return process_state(pid) == 'T'; });
+}
+
+// The screen as it was when the job stopped, the cursor behind the name, and raw mode.
+::testing::AssertionResult wait_for_the_run_again(PtySession& s) {
+    return s.wait_for(
+        [&] {
+            return trimmed_row(s, 2).ends_with("version 1.0") &&
+                   trimmed_row(s, question_row) == std::string(question) + "John" &&
+                   s.cursor() == Position{question_row, name_column + 4};
+        },
+        10s);
+}
+
+// Continued in the background (`bg`, or `kill -CONT` after `kill -STOP`), the run must neither
+// draw nor change the modes while the shell owns the terminal: the kernel stops it again as
+// soon as it tries to take the terminal, and `fg`, which continues a stopped job, brings it
+// back whichever way the shell hands the terminal over. Then it takes the terminal again and
+// draws everything.
+TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground) {
+    struct Case {
+        const char* name;
+        int stop;              // how the job is stopped
+        bool shell_continues;  // `bg` continues it; else kill -CONT
+        // Started with SIGTTOU ignored, it cannot be stopped by the kernel: it runs on in the
+        // background, looking at the foreground now and then, and draws nothing meanwhile.
+        bool sigttou_ignored = false;
+    };
+    const Case cases[] = {
+        {"kill -TSTP, bg, fg", SIGTSTP, true},
+        {"kill -TSTP, kill -CONT, fg", SIGTSTP, false},
+        {"kill -STOP, kill -CONT, fg", SIGSTOP, false},
+        {"SIGTTOU ignored: kill -TSTP, bg, fg", SIGTSTP, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunDates dates;
+        TempDir run_dir;
+        RunRecord record;
+        const std::string continued_file = (record.dir / "continued").string();
+        // The shell's reads end with Ctrl-J, which ends a line whatever the modes are (a job
+        // stopped by SIGSTOP leaves raw mode behind).
+        const std::string steps =
+            (c.shell_continues ? "read line; bg > /dev/null; echo > '" + continued_file + "'; "
+                               : std::string()) +
+            "read line; fg > /dev/null; echo $? > '" + record.status_file().string() + "'";
+        PtySession s(briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored));
+        const auto slave = SlaveSide::open(record);
+        ASSERT_TRUE(slave);
+        ASSERT_TRUE(type_john(s));
+        const auto pid = record.line(record.pid_file());
+        ASSERT_TRUE(pid);
+        const TerminalModes raw = slave->modes();
+
+        ASSERT_EQ(kill(std::stoi(*pid), c.stop), 0);
+        ASSERT_TRUE(wait_until_stopped(s, *pid));
+        ASSERT_TRUE(wait_watching(s, [&] {
+            return record.line(record.dir / "stopped").has_value();
+        })) << "the shell did not take the terminal back";
+        const TerminalModes while_stopped = slave->modes();
+        const std::size_t written_before = clear_the_screen(s, *slave);
+
+        if (c.shell_continues) {
+            s.send(keys::ctrl_enter);
+            ASSERT_TRUE(wait_watching(s, [&] { return record.line(continued_file).has_value(); }));
+        } else {
+            ASSERT_EQ(kill(std::stoi(*pid), SIGCONT), 0);
+        }
+        {
+            SCOPED_TRACE("continued in the background");
+            if (c.sigttou_ignored) {
+                (void)wait_watching(
+                    s, [] { return false; }, 500ms);  // what it draws meanwhile
+            } else {
+                EXPECT_TRUE(wait_until_stopped(s, *pid)) << "it runs on in the background";
+            }
+            std::string drawn = s.received().substr(written_before);
+            std::erase_if(drawn,
+                          [](char b) { return b == '\r' || b == '\n'; });  // the shell's echo
+            EXPECT_EQ(drawn, "") << "drawn in the background";
+            EXPECT_EQ(slave->modes(), while_stopped) << "modes changed in the background";
+        }
+
+        s.send(keys::ctrl_enter);  // the shell's read; then fg
+        ASSERT_TRUE(wait_for_the_run_again(s));
+        EXPECT_EQ(slave->modes(), raw) << "raw mode again";
+        s.send(" Smith");
+        s.send(keys::enter);
+        EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+        EXPECT_EQ(record.line(record.status_file()), "0");
+        EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), "JOHN SMITH"));
+        expect_terminal_put_back(s, *slave);
+    }
 }
 
 // BRISKELM under strace, each opening of DOOR.SYS held for a second and logged to the record's

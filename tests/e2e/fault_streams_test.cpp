@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "e2e/briskelm_binary.h"
 #include "e2e/child_process.h"
 #include "e2e/expected_drop_file.h"
+#include "e2e/keys.h"
 #include "e2e/process_run.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
@@ -160,6 +162,83 @@ TEST(FaultStreamsTest, InputEndingMidLineWithTheScreenOnATerminal) {
     EXPECT_EQ(s.screen_text().find(key_prompt), std::string::npos);
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
     expect_terminal_put_back(s, *slave);
+}
+
+// Standard input the terminal opened for writing only: the first key cannot be read. The
+// keyboard is a device that failed, not a terminal that hung up: the run reports "Device I/O
+// error", ends with its number and hands the terminal back.
+TEST(FaultStreamsTest, AKeyboardThatCannotBeReadIsADeviceError) {
+    TempDir dir;
+    write_file(dir / "DOOR.SYS", old_door_sys);
+    RunRecord record;
+    PtySession s(recorded_briskelm_in(dir.path(), record, "exec \"$0\" 0>/dev/tty"));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+
+    s.send("J");
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(57));
+    EXPECT_TRUE(row_is(s, question_row + 1,
+                       text_matching("Device I/O error in module BRISKELM at address"
+                                     " [0-9A-F]{4}:[0-9A-F]{4}")));
+    EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
+    expect_terminal_put_back(s, *slave);
+}
+
+// Only standard output redirected: the name is typed on the terminal, and Enter ends its line
+// there too, so that what the shell writes next starts on a row of its own.
+TEST(FaultStreamsTest, WithOnlyOutputRedirectedTheScreensLineEndsAtEnter) {
+    TempDir dir;
+    RunRecord record;
+    PtySession s(recorded_briskelm_in(
+        dir.path(), record, "\"$0\" > '" + (record.dir / "out").string() + "'; echo EXIT=$?"));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    // Nothing of the run is drawn but the name as it is typed: its keys wait for raw mode.
+    const auto deadline = Clock::now() + 10s;
+    while (slave->modes().canonical_with_echo()) {
+        ASSERT_LT(Clock::now(), deadline) << "the keyboard was never taken raw";
+        usleep(10'000);  // modes are set by another process: nothing to poll on
+    }
+    s.send("John");
+    ASSERT_TRUE(s.wait_for([&] { return s.screen_text().find("John") != std::string::npos; }, 10s));
+    s.send(keys::enter);
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+    const int row = s.cursor().row - 1;  // the shell's line, the cursor below it
+    EXPECT_EQ(trimmed_row(s, row), "EXIT=0") << s.screen_text();
+    EXPECT_TRUE(trimmed_row(s, row - 1).ends_with("John"));
+    expect_terminal_put_back(s, *slave);
+}
+
+// Why fault injection cannot be tried here, or empty when it can.
+std::string strace_missing() {
+    if (std::system("command -v strace > /dev/null 2>&1") != 0) return "strace is not installed";
+    if (std::system("strace -f -o /dev/null -e trace=none /bin/true > /dev/null 2>&1") != 0) {
+        return "strace cannot trace here (ptrace is not permitted)";
+    }
+    return {};
+}
+
+// Ctrl-C at the terminal interrupts the program that feeds the pipe too, so the end of the
+// input can come with the SIGINT: the SIGINT is sent (by strace) as the read that finds the end
+// is made. The break is what the user asked for.
+TEST(FaultStreamsTest, ABreakThatComesAsPipedInputEndsIsABreak) {
+    if (const std::string why = strace_missing(); !why.empty()) GTEST_SKIP() << why;
+    TempDir dir;
+    TempDir outside;
+    const std::string fifo = (outside / "name").string();
+    // The third read of the FIFO: 'J', 'o', then its end.
+    const std::string script =
+        "mkfifo '" + fifo + "' && { printf Jo > '" + fifo +
+        "' & } && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec strace -o "
+        "/dev/null -P '" +
+        fifo + "' -e trace=read -e inject=read:signal=SIGINT:when=3 \"$0\" < '" + fifo + "'";
+    const RunResult run =
+        run_redirected({{"/bin/sh", "-c", script, briskelm_binary.string()}, dir.path(), {}},
+                       RedirectedInput::dev_null(), 10s);
+    EXPECT_EQ(run.status, ExitStatus::exited(130)) << run.out << run.err;
+    EXPECT_TRUE(run.out.ends_with(std::string(question) + std::string(break_text))) << run.out;
+    EXPECT_EQ(run.out.find("Input past end of file"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 
 #include "e2e/briskelm_binary.h"
@@ -148,6 +149,58 @@ TEST(FaultWindowTest, ResizeDuringTheRunRepaintsAndTheRunCompletes) {
     for (int row = 1; row <= 25; ++row) EXPECT_TRUE(row_is(s, row, picture_of(*pc.session, row)));
     EXPECT_EQ(s.cursor(), pc.session->cursor());
     expect_terminal_put_back(s, *slave);
+}
+
+// How many times the question was drawn in the bytes from offset on: once per full repaint.
+std::size_t repaints_in(const PtySession& s, std::size_t offset) {
+    std::size_t count = 0;
+    for (auto at = s.received().find(question, offset); at != std::string::npos;
+         at = s.received().find(question, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Takes in what the program writes for a while; for checks that something does not come.
+void take_in_output_for(PtySession& s, Duration time) {
+    (void)s.wait_for([] { return false; }, time);
+}
+
+// A SIGWINCH that leaves the size as it was (a terminal that sends one on any change of its
+// window) sends nothing; a window dragged through many sizes is drawn once, at the last.
+TEST(FaultWindowTest, AnUnchangedSizeSendsNothingAndABurstOfSizesIsDrawnOnceAtTheLast) {
+    TempDir dir;
+    RunRecord record;
+    PtySession s(recorded_briskelm_in(dir.path(), record));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+    s.send("John");
+    ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + "John"));
+
+    std::size_t mark = s.received().size();
+    s.send_signal(SIGWINCH);
+    take_in_output_for(s, 300ms);
+    EXPECT_EQ(s.received().substr(mark), "") << "sent for a size that did not change";
+
+    slave->write("\x1b[H\x1b[2J");
+    ASSERT_TRUE(s.wait_for([&] { return trimmed_row(s, 1).empty(); }, 5s));
+    mark = s.received().size();
+    for (int columns = 70; columns > 60; --columns) {
+        s.resize({25, columns});
+        take_in_output_for(s, 5ms);  // a window dragged: a SIGWINCH every few milliseconds
+    }
+    s.resize({25, 60});
+    ASSERT_TRUE(s.wait_for(
+        [&] {
+            return s.row_text(1).starts_with(rule_glyphs(60)) &&
+                   trimmed_row(s, question_row) == std::string(question) + "John";
+        },
+        10s));
+    take_in_output_for(s, 300ms);
+    EXPECT_EQ(repaints_in(s, mark), 1u);
+    s.send(" Smith\r");
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ public:
         ::tcgetattr(fd_, &t);
         return TerminalModes::of(t);
     }
+    // The terminal's output stopped and started again, as XOFF and XON do.
+    void stop_output() const { ::tcflow(fd_, TCOOFF); }
+    void start_output() const { ::tcflow(fd_, TCOON); }
     // Output to the terminal, as another program writing to it would make.
     void write(std::string_view bytes) const {
         for (std::size_t done = 0; done < bytes.size();) {

@@ -38,7 +38,7 @@ void write_all(int fd, std::string_view bytes) {
 
 void clear_signal_flags() {
     signal_flags::interrupt_requested = 0;
-    signal_flags::repaint_requested = 0;
+    signal_flags::continued = 0;
     signal_flags::termination_signal = 0;
 }
 
@@ -189,11 +189,11 @@ TEST_F(TtyKeyInputTest, TerminationEndsTheWait) {
 }
 
 TEST_F(TtyKeyInputTest, ARepaintRequestIsServedAndTheWaitGoesOn) {
-    signal_flags::repaint_requested = 1;
+    signal_flags::continued = 1;
     type("z");
     EXPECT_EQ(input.wait_key(), (PcKey{'z', 0x2C}));
     EXPECT_EQ(repaints, 1);
-    EXPECT_EQ(signal_flags::repaint_requested, 0);
+    EXPECT_EQ(signal_flags::continued, 0);
 }
 
 TEST_F(TtyKeyInputTest, EndOfInputIsAHangUp) {

@@ -28,9 +28,9 @@ protected:
           terminal({pty.slave, pty.slave, false}, Terminal::Signals::left_alone),
           display(terminal, RenderOptions{}),
           screen(3, 4) {
-        signal_flags::repaint_requested = 0;
+        signal_flags::continued = 0;
     }
-    ~TerminalDisplayTest() override { signal_flags::repaint_requested = 0; }
+    ~TerminalDisplayTest() override { signal_flags::continued = 0; }
 
     PtyPair pty;
     Terminal terminal;
@@ -56,22 +56,24 @@ TEST_F(TerminalDisplayTest, TheBellFollowsWhatWasPresented) {
     EXPECT_NE(out.find('x'), std::string::npos);
 }
 
-TEST_F(TerminalDisplayTest, APendingResizeIsTakenAtTheNextPresent) {
+TEST_F(TerminalDisplayTest, ARepaintDrawsANewSizeInFullAndTheSameSizeNotAtAll) {
     screen.at(3, 1).character = 'z';
     display.present(screen);
     written_so_far(pty);
     pty.resize(2, 4);
-    signal_flags::repaint_requested = 1;  // as SIGWINCH leaves it
-    display.present(screen);
+    display.repaint();
     const std::string out = written_so_far(pty);
-    EXPECT_TRUE(repaints_all(out)) << "a full repaint";
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "every cell drawn again";
+    EXPECT_FALSE(repaints_all(out)) << "a new size leaves the modes as they were";
     EXPECT_EQ(out.find("\x1b[3;"), std::string::npos) << "nothing below the new last row";
-    EXPECT_EQ(signal_flags::repaint_requested, 0);
+    display.repaint();
+    EXPECT_EQ(written_so_far(pty), "") << "the size as it was: nothing to send";
 }
 
-TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
+TEST_F(TerminalDisplayTest, RepaintOnceTakenAgainDrawsTheLastScreenAgain) {
     screen.at(1, 1).character = 'q';
     display.present(screen);
+    terminal_restore::mark_continued();  // as SIGCONT leaves it
     written_so_far(pty);
     display.repaint();
     const std::string out = written_so_far(pty);
@@ -82,21 +84,18 @@ TEST_F(TerminalDisplayTest, RepaintDrawsTheLastScreenAgain) {
 TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
     display.present(screen);
     written_so_far(pty);
-    terminal_restore::restore(terminal_restore::Release::stop);
-    screen.at(1, 2).character = 'w';
-    display.present(screen);  // stopped: nothing can be shown
+    terminal_restore::let_go();
     EXPECT_EQ(written_so_far(pty), test::terminal_restore_bytes + "\x1b[?25h")
         << "the cursor, hidden by the update, shown again";
-    signal_flags::repaint_requested = 1;  // as SIGCONT leaves it
-    display.present(screen);
-    EXPECT_EQ(signal_flags::repaint_requested, 0);
+    screen.at(1, 2).character = 'w';
+    display.present(screen);  // in the foreground again: taken again, drawn in full
     const std::string out = written_so_far(pty);
     EXPECT_TRUE(repaints_all(out));
     EXPECT_NE(out.find('w'), std::string::npos);
     EXPECT_EQ(pty.modes().c_lflag & ICANON, 0u) << "raw again";
 }
 
-TEST_F(TerminalDisplayTest, TheRestorePutsBackACursorShapeThatWasChanged) {
+TEST_F(TerminalDisplayTest, PuttingBackResetsACursorShapeThatWasChanged) {
     screen.cursor = HardwareCursor{1, 1, 7, 7};
     display.present(screen);
     written_so_far(pty);

@@ -15,6 +15,7 @@
 #include "posix/terminal.h"
 #include "posix/terminal_calls.h"
 #include "posix/terminal_restore.h"
+#include "posix/terminal_signals.h"
 #include "support/failing_terminal_control.h"
 #include "support/pty_pair.h"
 
@@ -72,11 +73,11 @@ protected:
             o.raw_at_start = raw_now();
             o.size = terminal.size();
             {
-                const SignalBlock held(terminal_restore::terminal_signals());
-                terminal_restore::restore(terminal_restore::Release::stop);
+                const SignalBlock held(held_signals());
+                terminal_restore::let_go();
             }
             o.saved_while_stopped = saved_now();
-            o.taken_again = terminal.take_again();
+            o.taken_again = terminal.take_again() == TakeAgain::taken_again;
             o.raw_on_going_on = raw_now();
             terminal.write("x");
             terminal.put_back();
@@ -92,9 +93,10 @@ protected:
     const termios saved = pty.modes();
 };
 
-// get, set and its read-back for raw mode; the size; set and read-back for the stop; the
-// foreground group, set and read-back for going on; set and read-back at the end.
-constexpr std::string_view calls_of_a_run = "gsgwsgpsgsg";
+// get, set and its read-back for raw mode; the size; the foreground group, set and read-back for
+// the stop; set and read-back for going on (the kernel stops a background process in the set);
+// the foreground group, set and read-back at the end.
+constexpr std::string_view calls_of_a_run = "gsgwpsgsgpsg";
 
 TEST_F(TerminalFaultsTest, ARunWithoutAFaultMakesEveryCallOnce) {
     const FailingTerminalControl control;
@@ -135,17 +137,18 @@ TEST_F(TerminalFaultsTest, ACallThatFailsForGoodDegradesAndTheEndPutsTheModesBac
         {"raw mode at start", 2, not_set_up},
         {"raw mode's read-back at start", 3, not_set_up},
         {"the window size: none, so 80 by 25 is drawn", 4, {.size = std::nullopt}},
-        {"the saved modes on a stop: raw until going on", 5, {.saved_while_stopped = false}},
-        {"the read-back on a stop (the modes were set)", 6, {}},
-        {"the foreground group: counted as the foreground", 7, {}},
+        {"the foreground group on a stop: counted as the foreground", 5, {}},
+        {"the saved modes on a stop: raw until going on", 6, {.saved_while_stopped = false}},
+        {"the read-back on a stop (the modes were set)", 7, {}},
         {"raw mode on going on", 8, not_taken_again},
         {"raw mode's read-back on going on",
          9,
          {.taken_again = false, .raw_on_going_on = true, .written = restore_string}},
+        {"the foreground group at the end: counted as the foreground", 10, {}},
         {"the saved modes at the end: set again by the destructor",
-         10,
+         11,
          {.saved_after_put_back = false}},
-        {"the read-back at the end (the modes were set)", 11, {}},
+        {"the read-back at the end (the modes were set)", 12, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +176,7 @@ TEST_F(TerminalFaultsTest, RawModeThatTheTerminalSaysYesToButDoesNotTakeIsAFailu
     EXPECT_EQ(o.written, "");
 }
 
-TEST_F(TerminalFaultsTest, ATerminationSignalsRestoreThatFailsIsTriedAgainByTheNextEnding) {
+TEST_F(TerminalFaultsTest, ATerminationSignalsPutBackThatFailsIsTriedAgainByTheNextEnding) {
     struct Case {
         const char* name;
         int error;
@@ -185,8 +188,8 @@ TEST_F(TerminalFaultsTest, ATerminationSignalsRestoreThatFailsIsTriedAgainByTheN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // get, set and read-back at start; then the handler's set.
-        const FailingTerminalControl control(4, c.error);
+        // get, set and read-back at start; then the handler's look at the foreground and set.
+        const FailingTerminalControl control(5, c.error);
         {
             Terminal terminal({pty.slave, pty.slave, false}, Terminal::Signals::handled, control);
             ASSERT_TRUE(raw_now());
@@ -196,7 +199,7 @@ TEST_F(TerminalFaultsTest, ATerminationSignalsRestoreThatFailsIsTriedAgainByTheN
             terminal.put_back();
             EXPECT_TRUE(saved_now());
         }
-        EXPECT_EQ(control.calls().substr(0, 4), "gsgs");
+        EXPECT_EQ(control.calls().substr(0, 5), "gsgps");
         EXPECT_EQ(written_so_far(pty), restore_string);
         signal_flags::termination_signal = 0;
     }

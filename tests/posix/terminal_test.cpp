@@ -64,7 +64,8 @@ protected:
     void TearDown() override { reset_flags(); }
     static void reset_flags() {
         signal_flags::interrupt_requested = 0;
-        signal_flags::repaint_requested = 0;
+        signal_flags::continued = 0;
+        signal_flags::resized = 0;
         signal_flags::termination_signal = 0;
     }
     TerminalDescriptors descriptors() const { return {pty.slave, pty.slave, false}; }
@@ -86,7 +87,7 @@ TEST_F(TerminalTest, RawModeClearsWhatKeysNeedAndKeepsTheRest) {
     EXPECT_TRUE(terminal.has_screen());
 }
 
-TEST_F(TerminalTest, PutBackRestoresTheModesExactly) {
+TEST_F(TerminalTest, PutBackSetsTheSavedModesExactly) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     terminal.put_back();
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
@@ -123,7 +124,7 @@ TEST_F(TerminalTest, KeysTypedBeforeRawModeStay) {
     EXPECT_EQ(test::read_until(pty.slave, "ab"), "ab");
 }
 
-TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileHeld) {
+TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileTaken) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
     EXPECT_TRUE(terminal.write("hello"));
     EXPECT_EQ(written_so_far(pty), "hello");
@@ -134,10 +135,10 @@ TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileHeld) {
 
 TEST_F(TerminalTest, AStopLetsGoAndTakingAgainMakesItRaw) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
-    terminal_restore::restore(terminal_restore::Release::stop);
+    terminal_restore::let_go();
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
     EXPECT_FALSE(terminal.write("while stopped"));
-    EXPECT_TRUE(terminal.take_again());
+    EXPECT_EQ(terminal.take_again(), TakeAgain::taken_again);
     EXPECT_TRUE(raw_now());
     EXPECT_TRUE(terminal.write("!"));
     EXPECT_EQ(written_so_far(pty), restore_string + "!");
@@ -179,8 +180,8 @@ TEST_F(TerminalTest, SignalsFromOutsideSetTheirFlags) {
     };
     const Case cases[] = {
         {SIGINT, &signal_flags::interrupt_requested},
-        {SIGWINCH, &signal_flags::repaint_requested},
-        {SIGCONT, &signal_flags::repaint_requested},
+        {SIGWINCH, &signal_flags::resized},
+        {SIGCONT, &signal_flags::continued},
     };
     Terminal terminal(descriptors(), Terminal::Signals::handled);
     for (const Case& c : cases) {
@@ -202,19 +203,22 @@ TEST_F(TerminalTest, TerminationSignalsPutTheTerminalBackAtOnce) {
         EXPECT_TRUE(same_modes(pty.modes(), cooked));
         EXPECT_EQ(written_so_far(pty), restore_string);
         EXPECT_FALSE(terminal.write("x")) << "nothing is drawn after the terminal was put back";
-        EXPECT_FALSE(terminal.take_again());
+        EXPECT_EQ(terminal.take_again(), TakeAgain::put_back);
         terminal.put_back();
         EXPECT_EQ(written_so_far(pty), "");
     }
 }
 
-TEST_F(TerminalTest, SigcontAfterAStopTakesTheTerminalAgain) {
+TEST_F(TerminalTest, SigcontLetsTheRunTakeTheTerminalAgain) {
     Terminal terminal(descriptors(), Terminal::Signals::handled);
-    terminal_restore::restore(terminal_restore::Release::stop);
-    ASSERT_FALSE(raw_now());
-    ASSERT_EQ(kill(getpid(), SIGCONT), 0);
+    ASSERT_EQ(kill(getpid(), SIGCONT), 0);  // as after a SIGSTOP, which nothing could see
+    EXPECT_EQ(signal_flags::continued, 1);
+    EXPECT_TRUE(terminal.let_go()) << "nothing drawn until it is found in the foreground";
+    EXPECT_FALSE(terminal.write("x"));
+    EXPECT_EQ(terminal.take_again(), TakeAgain::taken_again);
     EXPECT_TRUE(raw_now());
-    EXPECT_EQ(signal_flags::repaint_requested, 1);
+    EXPECT_TRUE(terminal.write("y"));
+    EXPECT_EQ(written_so_far(pty), "y");
 }
 
 TEST_F(TerminalTest, DispositionsArePutBack) {
@@ -269,10 +273,11 @@ TEST_F(TerminalTest, StopFromOutsideLetsGoAndGoingOnTakesItAgain) {
         Terminal terminal(descriptors(), Terminal::Signals::handled);
         if (::write(ready[1], "r", 1) != 1) _exit(10);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (signal_flags::repaint_requested == 0) {
+        while (signal_flags::continued == 0) {
             if (std::chrono::steady_clock::now() > deadline) _exit(11);
             poll(nullptr, 0, 10);
         }
+        if (terminal.take_again() != TakeAgain::taken_again) _exit(13);
         _exit(raw_now() ? 0 : 12);
     }
     char c;
