@@ -16,6 +16,7 @@
 #include "console/line_editor.h"
 #include "core/text.h"
 #include "e2e/terminal_cell.h"
+#include "e2e/vterm_cells.h"
 #include "support/fakes.h"
 #include "terminal/cp437.h"
 #include "terminal/renderer.h"
@@ -130,14 +131,6 @@ std::vector<Step> colourful_steps() {
     return steps;
 }
 
-Colour colour_of(const VTermColor& c, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
-        return Colour::terminal_default();
-    }
-    if (VTERM_COLOR_IS_INDEXED(&c)) return Colour::indexed(c.indexed.idx);
-    return Colour::rgb(c.rgb.red, c.rgb.green, c.rgb.blue);
-}
-
 // libvterm fed with nothing but the Renderer's bytes.
 class Emulator {
 public:
@@ -155,28 +148,8 @@ public:
         vterm_input_write(vt_.get(), bytes.data(), bytes.size());
     }
 
-    TerminalCell cell(int row, int column) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        TerminalCell result;
-        if (c.chars[0] != 0) {
-            result.text.clear();
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-                append_utf8(result.text, c.chars[i]);
-            }
-        }
-        result.fg = colour_of(c.fg, true);
-        result.bg = colour_of(c.bg, false);
-        result.blink = c.attrs.blink != 0;
-        result.bold = c.attrs.bold != 0;
-        result.reverse = c.attrs.reverse != 0;
-        return result;
-    }
-    Position cursor() const {
-        VTermPos pos{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-        return {pos.row + 1, pos.col + 1};
-    }
+    TerminalCell cell(int row, int column) const { return vterm_cell(screen_, row, column); }
+    Position cursor() const { return vterm_cursor(vt_.get()); }
     bool cursor_visible() const { return cursor_visible_; }
     Size size() const { return size_; }
 
