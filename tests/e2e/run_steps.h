@@ -102,6 +102,14 @@ template <class Session>
     return s.wait_for([&] { return trimmed_row(s, row) == text; }, 5s);
 }
 
+// Types John once the question shows, and waits until it shows behind the question.
+template <class Session>
+::testing::AssertionResult type_john(Session& s) {
+    if (auto asked = wait_for_question(s); !asked) return asked;
+    s.send("John");
+    return wait_for_row(s, question_row, std::string(question) + "John");
+}
+
 // Lets the key prompt's pause pass, and fails if the program ends meanwhile without a key.
 template <class Session>
 ::testing::AssertionResult let_the_pause_pass(Session& s) {
