@@ -83,6 +83,17 @@ TEST_F(FaultSignalsTest, InterruptFromOutsideIsABreakWithTheKeyPrompt) {
     return s.wait_for([&] { return trimmed_row(s, question_row).empty(); }, 5s);
 }
 
+// Types the rest of the name and Enter in the job taken again: it ends as a whole run does, with
+// DOOR.SYS in directory, and its shell records its 0.
+void finish_the_job(PtySession& s, const RunRecord& record, const RunDates& dates,
+                    const std::filesystem::path& directory) {
+    s.send(" Smith");
+    s.send(keys::enter);
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+    EXPECT_EQ(record.line(record.status_file()), "0");
+    EXPECT_TRUE(dates.is_drop_file(read_file(directory / "DOOR.SYS"), "JOHN SMITH"));
+}
+
 TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     const RunDates dates;
     RunRecord record;
@@ -114,11 +125,7 @@ TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     EXPECT_TRUE(wait_for_state(*pid, 'S', 5s));
     EXPECT_EQ(slave->modes(), raw) << "raw mode again";
 
-    s.send(" Smith");
-    s.send(keys::enter);
-    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
-    EXPECT_EQ(record.line(record.status_file()), "0");
-    EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
+    finish_the_job(s, record, dates, dir.path());
     EXPECT_TRUE(row_is(s, 10, text_row(std::string(progress) + std::string(done))));
     expect_terminal_put_back(s, *slave);
 }
@@ -211,11 +218,7 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         s.send(keys::ctrl_enter);  // the shell's read; then fg
         ASSERT_TRUE(wait_for_the_run_again(s));
         EXPECT_EQ(slave->modes(), raw) << "raw mode again";
-        s.send(" Smith");
-        s.send(keys::enter);
-        EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
-        EXPECT_EQ(record.line(record.status_file()), "0");
-        EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), "JOHN SMITH"));
+        finish_the_job(s, record, dates, run_dir.path());
         expect_terminal_put_back(s, *slave);
     }
 }
