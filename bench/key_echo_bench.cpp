@@ -10,28 +10,24 @@
 
 #include "e2e/briskelm_binary.h"
 #include "e2e/pty_session.h"
+#include "e2e/run_texts.h"
 #include "e2e/temp_dir.h"
 
 namespace briskelm::bench {
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::behind_name;
 using e2e::Clock;
+using e2e::name_column;
 using e2e::Position;
 using e2e::PtySession;
-
-constexpr int question_row = 8;
-constexpr int name_column = 21;
-
-// Where the character at index i of the name stands: the line runs on over the row ends.
-Position cell_of(int index) {
-    const int offset = name_column - 1 + index;
-    return {question_row + offset / 80, offset % 80 + 1};
-}
+using e2e::question_row;
 
 bool shows(const PtySession& p, int index, char c) {
-    const Position at = cell_of(index);
-    return p.cell(at.row, at.column).text == std::string(1, c) && p.cursor() == cell_of(index + 1);
+    const Position at = behind_name(index);
+    return p.cell(at.row, at.column).text == std::string(1, c) &&
+           p.cursor() == behind_name(index + 1);
 }
 
 bool line_empty(const PtySession& p) {

@@ -14,28 +14,22 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "e2e/run_texts.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using briskelm::e2e::behind_name;
 using briskelm::e2e::Command;
 using briskelm::e2e::ExitStatus;
+using briskelm::e2e::name_column;
 using briskelm::e2e::Position;
 using briskelm::e2e::PtySession;
-
-constexpr int question_row = 8;
-constexpr int name_column = 21;
+using briskelm::e2e::question_row;
 
 int fail(const std::string& what) {
     std::fprintf(stderr, "briskelm_typist: %s\n", what.c_str());
     return 1;
-}
-
-// Where the cursor stands behind the first n characters of the name: the line runs on over
-// the row ends.
-Position behind(std::size_t n) {
-    const int offset = name_column - 1 + static_cast<int>(n);
-    return {question_row + offset / 80, offset % 80 + 1};
 }
 
 int type(const std::string& text, bool paste, const Command& command) {
@@ -53,7 +47,7 @@ int type(const std::string& text, bool paste, const Command& command) {
     const std::size_t step = paste ? text.size() : 1;
     for (std::size_t i = 0; i < text.size(); i += step) {
         program.send(text.substr(i, step));
-        const Position cursor = behind(i + step);
+        const Position cursor = behind_name(static_cast<int>(i + step));
         if (const auto shown = program.wait_for([&] { return program.cursor() == cursor; }, 10s);
             !shown) {
             return fail(std::string("a key did not show: ") + shown.message());

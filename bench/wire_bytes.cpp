@@ -24,19 +24,20 @@
 
 #include "e2e/keys.h"
 #include "e2e/pty_session.h"
+#include "e2e/run_texts.h"
 #include "e2e/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using briskelm::e2e::Command;
+using briskelm::e2e::name_column;
 using briskelm::e2e::Position;
 using briskelm::e2e::PtySession;
+using briskelm::e2e::question_row;
 using briskelm::e2e::TerminalCell;
 namespace keys = briskelm::e2e::keys;
 
-constexpr int question_row = 8;
-constexpr int name_column = 21;
 constexpr const char* name = "John Smith";
 constexpr auto quiet = 250ms;
 

@@ -8,8 +8,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,19 +19,13 @@
 #include "e2e/pty_session.h"
 #include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
+#include "e2e/shell_job.h"
 #include "e2e/temp_dir.h"
 
 namespace briskelm::e2e {
 namespace {
 
 constexpr std::string_view old_door_sys = "OLD CONTENT\r\n";
-
-// Types John once the question shows, and waits until it shows behind the question.
-::testing::AssertionResult type_john(PtySession& s) {
-    if (auto asked = wait_for_question(s); !asked) return asked;
-    s.send("John");
-    return wait_for_row(s, question_row, std::string(question) + "John");
-}
 
 class FaultSignalsTest : public InTempDir {};
 
@@ -74,45 +66,41 @@ TEST_F(FaultSignalsTest, InterruptFromOutsideIsABreakWithTheKeyPrompt) {
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
 }
 
-// The state letter of a process ('T' when stopped), from /proc; nullopt once it is gone.
-std::optional<char> process_state(const std::string& pid) {
-    std::ifstream in("/proc/" + pid + "/stat");
-    std::string stat;
-    if (!std::getline(in, stat)) return std::nullopt;
-    const auto name_end = stat.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= stat.size()) return std::nullopt;
-    return stat[name_end + 2];
+// The screen as it was when the job stopped, the cursor behind the name, and raw mode.
+::testing::AssertionResult wait_for_the_run_again(PtySession& s) {
+    return s.wait_for(
+        [&] {
+            return trimmed_row(s, 2).ends_with("version 1.0") &&
+                   trimmed_row(s, question_row) == std::string(question) + "John" &&
+                   s.cursor() == Position{question_row, name_column + 4};
+        },
+        10s);
 }
 
-::testing::AssertionResult wait_for_state(const std::string& pid, char state, Duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (process_state(pid) != state) {
-        if (Clock::now() >= deadline) {
-            const auto now = process_state(pid);
-            return ::testing::AssertionFailure() << "process " << pid << " is in state "
-                                                 << (now ? *now : '-') << ", not " << state;
-        }
-        usleep(10'000);  // the state of another process: nothing to poll on
-    }
-    return ::testing::AssertionSuccess();
+// What another program sharing the terminal shows: a cleared screen.
+::testing::AssertionResult clear_the_screen(PtySession& s, const SlaveSide& slave) {
+    slave.write("\x1b[H\x1b[2J");
+    return s.wait_for([&] { return trimmed_row(s, question_row).empty(); }, 5s);
 }
 
-// A stop takes effect only in a process group that a shell with job control could bring back
-// (the kernel discards it in an orphaned group), so the program runs as a job of such a shell,
-// which records its process id and later its exit status. After the stop the shell reads a line
-// (the terminal must be the user's again for that), then brings the job back with fg.
-Command briskelm_as_job(const std::filesystem::path& directory, const RunRecord& record) {
-    const std::string script =
-        "set -m; " + record_terminal(record) + "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
-        record.pid_file().string() + "'; read line; fg > /dev/null; echo $? > '" +
-        record.status_file().string() + "'";
-    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+// Types the rest of the name and Enter in the job taken again: it ends as a whole run does, with
+// DOOR.SYS in directory, and its shell records its 0.
+void finish_the_job(PtySession& s, const RunRecord& record, const RunDates& dates,
+                    const std::filesystem::path& directory) {
+    s.send(" Smith");
+    s.send(keys::enter);
+    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
+    EXPECT_EQ(record.line(record.status_file()), "0");
+    EXPECT_TRUE(dates.is_drop_file(read_file(directory / "DOOR.SYS"), "JOHN SMITH"));
 }
 
 TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     const RunDates dates;
     RunRecord record;
-    PtySession s(briskelm_as_job(dir.path(), record));
+    // After the stop the shell reads a line (the terminal must be the user's again for that),
+    // then brings the job back with fg.
+    PtySession s(briskelm_as_job(dir.path(), record,
+                                 {.then = "read line; fg > /dev/null; " + record_status(record)}));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
     ASSERT_TRUE(type_john(s));
@@ -131,78 +119,30 @@ TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     }
 
     // Whatever else used the screen meanwhile (here: it was cleared), going on draws it again.
-    slave->write("\x1b[H\x1b[2J");
-    ASSERT_TRUE(s.wait_for([&] { return trimmed_row(s, question_row).empty(); }, 5s));
+    ASSERT_TRUE(clear_the_screen(s, *slave));
     s.send(keys::enter);  // the shell's read; then fg
-    ASSERT_TRUE(s.wait_for(
-        [&] {
-            return trimmed_row(s, 2).ends_with("version 1.0") &&
-                   trimmed_row(s, question_row) == std::string(question) + "John" &&
-                   s.cursor() == Position{question_row, name_column + 4};
-        },
-        10s));
+    ASSERT_TRUE(wait_for_the_run_again(s));
     EXPECT_TRUE(wait_for_state(*pid, 'S', 5s));
     EXPECT_EQ(slave->modes(), raw) << "raw mode again";
 
-    s.send(" Smith");
-    s.send(keys::enter);
-    EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
-    EXPECT_EQ(record.line(record.status_file()), "0");
-    EXPECT_TRUE(dates.is_drop_file(read_file(dir / "DOOR.SYS"), "JOHN SMITH"));
+    finish_the_job(s, record, dates, dir.path());
     EXPECT_TRUE(row_is(s, 10, text_row(std::string(progress) + std::string(done))));
     expect_terminal_put_back(s, *slave);
 }
 
-// BRISKELM as a job of a shell with job control, which records the program's process id, then
-// a line once the job has stopped and the shell holds the terminal, and then goes on with steps:
-// shell commands, each of which may read a line from the terminal first.
+// BRISKELM as a job of a shell that records a line once the job has stopped and the shell holds
+// the terminal, and then goes on with steps: shell commands, each of which may read a line from
+// the terminal first.
 Command briskelm_as_job_then(const std::filesystem::path& directory, const RunRecord& record,
                              const std::string& steps, bool sigttou_ignored = false) {
-    const std::string ignore = sigttou_ignored ? "trap \"\" TTOU; " : "";
-    const std::string script = "set -m; " + record_terminal(record) + "sh -c '" + ignore +
-                               "echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
-                               record.pid_file().string() + "'; echo > '" +
-                               (record.dir / "stopped").string() + "'; " + steps;
-    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
-}
-
-// What another program sharing the terminal shows: a cleared screen. Returns how much the
-// program had written by then.
-std::size_t clear_the_screen(PtySession& s, const SlaveSide& slave) {
-    slave.write("\x1b[H\x1b[2J");
-    EXPECT_TRUE(s.wait_for([&] { return trimmed_row(s, question_row).empty(); }, 5s));
-    return s.received().size();
-}
-
-// Waits until a condition on another process holds (its state, a file the shell writes), taking
-// in what the program writes meanwhile.
-::testing::AssertionResult wait_watching(PtySession& s, const std::function<bool()>& condition,
-                                         Duration timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        (void)s.wait_for([] { return true; }, 0ms);  // takes in what came
-        if (condition()) return ::testing::AssertionSuccess();
-        if (Clock::now() >= deadline) {
-            return ::testing::AssertionFailure() << "timed out; the screen:\n" << s.screen_text();
-        }
-        usleep(10'000);  // the state of another process: nothing to poll on
-    }
+    return briskelm_as_job(directory, record,
+                           {.then = "echo > '" + (record.dir / "stopped").string() + "'; " + steps,
+                            .sigttou_ignored = sigttou_ignored});
 }
 
 // Waits until the process is stopped, taking in what it writes meanwhile.
 ::testing::AssertionResult wait_until_stopped(PtySession& s, const std::string& pid) {
     return wait_watching(s, [&] { return process_state(pid) == 'T'; });
-}
-
-// The screen as it was when the job stopped, the cursor behind the name, and raw mode.
-::testing::AssertionResult wait_for_the_run_again(PtySession& s) {
-    return s.wait_for(
-        [&] {
-            return trimmed_row(s, 2).ends_with("version 1.0") &&
-                   trimmed_row(s, question_row) == std::string(question) + "John" &&
-                   s.cursor() == Position{question_row, name_column + 4};
-        },
-        10s);
 }
 
 // Continued in the background (`bg`, or `kill -CONT` after `kill -STOP`), the run must neither
@@ -236,7 +176,7 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         const std::string steps =
             (c.shell_continues ? "read line; bg > /dev/null; echo > '" + continued_file + "'; "
                                : std::string()) +
-            "read line; fg > /dev/null; echo $? > '" + record.status_file().string() + "'";
+            "read line; fg > /dev/null; " + record_status(record);
         PtySession s(briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
@@ -251,7 +191,8 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
             return record.line(record.dir / "stopped").has_value();
         })) << "the shell did not take the terminal back";
         const TerminalModes while_stopped = slave->modes();
-        const std::size_t written_before = clear_the_screen(s, *slave);
+        EXPECT_TRUE(clear_the_screen(s, *slave));
+        const std::size_t written_before = s.received().size();
 
         if (c.shell_continues) {
             s.send(keys::ctrl_enter);
@@ -277,11 +218,7 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         s.send(keys::ctrl_enter);  // the shell's read; then fg
         ASSERT_TRUE(wait_for_the_run_again(s));
         EXPECT_EQ(slave->modes(), raw) << "raw mode again";
-        s.send(" Smith");
-        s.send(keys::enter);
-        EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(0));
-        EXPECT_EQ(record.line(record.status_file()), "0");
-        EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), "JOHN SMITH"));
+        finish_the_job(s, record, dates, run_dir.path());
         expect_terminal_put_back(s, *slave);
     }
 }

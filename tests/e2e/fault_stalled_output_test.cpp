@@ -9,8 +9,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,46 +17,13 @@
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
 #include "e2e/run_steps.h"
+#include "e2e/shell_job.h"
 #include "e2e/temp_dir.h"
 
 namespace briskelm::e2e {
 namespace {
 
-// The state letter of a process ('T' stopped, 'S' asleep), from /proc; nullopt once it is gone.
-std::optional<char> process_state(const std::string& pid) {
-    std::ifstream in("/proc/" + pid + "/stat");
-    std::string stat;
-    if (!std::getline(in, stat)) return std::nullopt;
-    const auto name_end = stat.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= stat.size()) return std::nullopt;
-    return stat[name_end + 2];
-}
-
-// Waits until a condition on another process holds, taking in what the program writes.
-::testing::AssertionResult wait_watching(PtySession& s, const std::function<bool()>& condition,
-                                         Duration timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        (void)s.wait_for([] { return true; }, 0ms);
-        if (condition()) return ::testing::AssertionSuccess();
-        if (Clock::now() >= deadline) return ::testing::AssertionFailure() << "timed out";
-        usleep(10'000);  // the state of another process: nothing to poll on
-    }
-}
-
-// BRISKELM as a job of a shell with job control (so that a stop stops it), with redirection
-// for its standard output; the shell records the program's process id and, once the job has
-// ended, its status as the shell's $? tells it (128 + the signal that ended or stopped it).
-Command briskelm_job(const std::filesystem::path& directory, const RunRecord& record,
-                     const std::string& redirection = "") {
-    const std::string script = "set -m; " + record_terminal(record) +
-                               "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
-                               record.pid_file().string() + "' " + redirection + "; echo $? > '" +
-                               record.status_file().string() + "'";
-    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
-}
-
-// The shell's $? for a job that a signal ended or stopped, or that exited with code.
+// The shell's $? for a job that a signal ended or stopped.
 std::string by_signal(int sig) {
     return std::to_string(128 + sig);
 }
@@ -81,7 +46,7 @@ TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStop
         SCOPED_TRACE(c.name);
         TempDir dir;
         RunRecord record;
-        PtySession s(briskelm_job(dir.path(), record));
+        PtySession s(briskelm_as_job(dir.path(), record, {.then = record_status(record)}));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
         ASSERT_TRUE(wait_for_question(s));
@@ -126,7 +91,9 @@ TEST(FaultStalledOutputTest, SignalsEndTheRunWhileStandardOutputIsAPipeNobodyRea
         const std::string block(4096, 'f');
         while (::write(held, block.data(), block.size()) > 0) {
         }
-        PtySession s(briskelm_job(dir.path(), record, "> '" + fifo.string() + "'"));
+        PtySession s(briskelm_as_job(
+            dir.path(), record,
+            {.then = record_status(record), .redirection = "> '" + fifo.string() + "'"}));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
         ASSERT_TRUE(wait_watching(s, [&] {

@@ -136,9 +136,7 @@ TEST(FaultWindowTest, ResizeDuringTheRunRepaintsAndTheRunCompletes) {
     PtySession s(recorded_briskelm_in(dir.path(), record));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
-    ASSERT_TRUE(wait_for_question(s));
-    s.send("John");
-    ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + "John"));
+    ASSERT_TRUE(type_john(s));
 
     EXPECT_TRUE(resized_and_repainted(s, *slave, {30, 100}, "John"));
     EXPECT_TRUE(resized_and_repainted(s, *slave, {25, 60}, "John"));
@@ -174,9 +172,7 @@ TEST(FaultWindowTest, AnUnchangedSizeSendsNothingAndABurstOfSizesIsDrawnOnceAtTh
     PtySession s(recorded_briskelm_in(dir.path(), record));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
-    ASSERT_TRUE(wait_for_question(s));
-    s.send("John");
-    ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + "John"));
+    ASSERT_TRUE(type_john(s));
 
     std::size_t mark = s.received().size();
     s.send_signal(SIGWINCH);

@@ -23,6 +23,7 @@ add_library(briskelm_e2e_helpers STATIC
   ${CMAKE_CURRENT_LIST_DIR}/temp_dir.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_cell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tmux_capture.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tmux_session.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tmux_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vterm_cells.cpp)
 target_include_directories(briskelm_e2e_helpers PUBLIC ${BRISKELM_ROOT}/tests)
 target_link_libraries(briskelm_e2e_helpers PUBLIC PkgConfig::E2E_VTERM GTest::gtest util)

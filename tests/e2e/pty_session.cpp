@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "e2e/vterm_cells.h"
+
 namespace briskelm::e2e {
 
 // libvterm calls back through these; they only record what the terminal was told.
@@ -64,14 +66,6 @@ constexpr VTermScreenCallbacks screen_callbacks = {
     .sb_pushline = nullptr,
     .sb_popline = nullptr,
 };
-
-Colour colour_of(const VTermColor& c, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
-        return Colour::terminal_default();
-    }
-    if (VTERM_COLOR_IS_INDEXED(&c)) return Colour::indexed(c.indexed.idx);
-    return Colour::rgb(c.rgb.red, c.rgb.green, c.rgb.blue);
-}
 
 Command with_terminal_defaults(const Command& command) {
     Command result = command;
@@ -217,21 +211,7 @@ void PtySession::write_pending() {
 }
 
 TerminalCell PtySession::cell(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-    TerminalCell result;
-    if (c.chars[0] != 0) {
-        result.text.clear();
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-            append_utf8(result.text, c.chars[i]);
-        }
-    }
-    result.fg = colour_of(c.fg, true);
-    result.bg = colour_of(c.bg, false);
-    result.blink = c.attrs.blink != 0;
-    result.bold = c.attrs.bold != 0;
-    result.reverse = c.attrs.reverse != 0;
-    return result;
+    return vterm_cell(screen_, row, column);
 }
 
 std::string PtySession::row_text(int row) const {
@@ -247,9 +227,7 @@ std::string PtySession::screen_text() const {
 }
 
 Position PtySession::cursor() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-    return {pos.row + 1, pos.col + 1};
+    return vterm_cursor(vt_.get());
 }
 
 }  // namespace briskelm::e2e

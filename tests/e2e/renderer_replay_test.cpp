@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "console/line_editor.h"
 #include "core/text.h"
 #include "e2e/terminal_cell.h"
+#include "e2e/vterm_cells.h"
 #include "support/fakes.h"
 #include "terminal/cp437.h"
 #include "terminal/renderer.h"
@@ -40,6 +42,26 @@ struct Step {
     Screen screen;
 };
 
+// The screens that the program's Console on the PC screen presents, in order, from its start to
+// its end, while use draws on it (with keys for its line editor); named by what and a number.
+std::vector<Step> presented_screens(const std::string& what,
+                                    const std::function<void(Console&, test::ScriptedKeys&)>& use) {
+    ScreenRecorder display;
+    test::StringOutput output;
+    test::ScriptedKeys keys;
+    Screen screen(25, 80);
+    Console console(screen, display, output);
+    console.start_console(false);
+    use(console, keys);
+    console.restore_console();
+
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < display.screens.size(); ++i) {
+        steps.push_back({what + " " + std::to_string(i + 1), display.screens[i]});
+    }
+    return steps;
+}
+
 constexpr PcKey backspace{0x08, 0x0E};
 constexpr PcKey home{0x00, 0x47};
 constexpr PcKey end{0x00, 0x4F};
@@ -48,94 +70,64 @@ constexpr PcKey enter{0x0D, 0x1C};
 // The screens of the run with "John Smith" typed one key at a time, Backspace at the end,
 // Home, End and Enter, as the program's Console and line editor make them.
 std::vector<Step> run_steps() {
-    ScreenRecorder display;
-    test::StringOutput output;
-    test::ScriptedKeys keys;
-    Screen screen(25, 80);
-    Console console(screen, display, output);
-    console.start_console(false);
-    draw_title_block(console);
-    console.set_colour(13, 0);
-    console.write_text(Text("What is your name? :"));
-    console.set_colour(12, 0);
-    keys.type("John Smith", true);
-    for (PcKey key : {backspace, home, end, enter}) keys.press(key, true);
-    (void)edit_line(console, keys);
-    console.set_colour(14, 0);
-    console.write_line(Text(""));
-    console.write_text(Text("Making DOOR.SYS file..."));
-    console.present();
-    console.set_colour(11, 0);
-    console.write_line(Text(" Done..."));
-    console.set_colour(7, 0);
-    console.restore_console();
-
-    std::vector<Step> steps;
-    for (std::size_t i = 0; i < display.screens.size(); ++i) {
-        steps.push_back({"screen " + std::to_string(i + 1), display.screens[i]});
-    }
-    return steps;
+    return presented_screens("screen", [](Console& console, test::ScriptedKeys& keys) {
+        draw_title_block(console);
+        console.set_colour(13, 0);
+        console.write_text(Text("What is your name? :"));
+        console.set_colour(12, 0);
+        keys.type("John Smith", true);
+        for (PcKey key : {backspace, home, end, enter}) keys.press(key, true);
+        (void)edit_line(console, keys);
+        console.set_colour(14, 0);
+        console.write_line(Text(""));
+        console.write_text(Text("Making DOOR.SYS file..."));
+        console.present();
+        console.set_colour(11, 0);
+        console.write_line(Text(" Done..."));
+        console.set_colour(7, 0);
+    });
 }
 
 // Screens of more colours than the run has, made by the same Console: the whole screen blue,
 // then blanks and text on other backgrounds, blinking text and blinking blanks, rows cleared
 // again in other colours; and the editor's line typed over, erased and shown in the insert shape.
 std::vector<Step> colourful_steps() {
-    ScreenRecorder display;
-    test::StringOutput output;
-    test::ScriptedKeys keys;
-    Screen screen(25, 80);
-    Console console(screen, display, output);
-    console.start_console(false);
-    const auto step = [&](auto&& change) {
-        change();
-        console.present();
-    };
-    step([&] {
-        console.set_colour(15, 1);
-        console.clear_screen();
-        draw_title_block(console);
+    return presented_screens("coloured screen", [](Console& console, test::ScriptedKeys& keys) {
+        const auto step = [&](auto&& change) {
+            change();
+            console.present();
+        };
+        step([&] {
+            console.set_colour(15, 1);
+            console.clear_screen();
+            draw_title_block(console);
+        });
+        step([&] {
+            console.locate(12, 5);
+            console.set_colour(30, 4);  // yellow on red, blinking
+            console.write_text(Text("Blink  and  blanks"));
+            console.set_colour(7, 2);
+            console.write_text(Text("         on green          "));
+            console.set_colour(16, 5);  // blinking blanks on magenta
+            console.write_text(Text("    "));
+        });
+        step([&] {
+            console.locate(12, 10);
+            console.set_colour(0, 7);
+            console.write_text(Text("                                        x"));
+        });
+        step([&] {
+            console.set_colour(14, 0);
+            console.clear_screen(2);
+            console.locate(3, 1);
+            console.write_text(Text("Again on black"));
+        });
+        keys.type("abcdefghij", true);
+        for (PcKey key :
+             {home, PcKey{0x00, 0x52}, PcKey{'X', 0}, PcKey{0x1B, 0x01}, PcKey{'y', 0}, enter})
+            keys.press(key, true);
+        (void)edit_line(console, keys);
     });
-    step([&] {
-        console.locate(12, 5);
-        console.set_colour(30, 4);  // yellow on red, blinking
-        console.write_text(Text("Blink  and  blanks"));
-        console.set_colour(7, 2);
-        console.write_text(Text("         on green          "));
-        console.set_colour(16, 5);  // blinking blanks on magenta
-        console.write_text(Text("    "));
-    });
-    step([&] {
-        console.locate(12, 10);
-        console.set_colour(0, 7);
-        console.write_text(Text("                                        x"));
-    });
-    step([&] {
-        console.set_colour(14, 0);
-        console.clear_screen(2);
-        console.locate(3, 1);
-        console.write_text(Text("Again on black"));
-    });
-    keys.type("abcdefghij", true);
-    for (PcKey key :
-         {home, PcKey{0x00, 0x52}, PcKey{'X', 0}, PcKey{0x1B, 0x01}, PcKey{'y', 0}, enter})
-        keys.press(key, true);
-    (void)edit_line(console, keys);
-    console.restore_console();
-
-    std::vector<Step> steps;
-    for (std::size_t i = 0; i < display.screens.size(); ++i) {
-        steps.push_back({"coloured screen " + std::to_string(i + 1), display.screens[i]});
-    }
-    return steps;
-}
-
-Colour colour_of(const VTermColor& c, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
-        return Colour::terminal_default();
-    }
-    if (VTERM_COLOR_IS_INDEXED(&c)) return Colour::indexed(c.indexed.idx);
-    return Colour::rgb(c.rgb.red, c.rgb.green, c.rgb.blue);
 }
 
 // libvterm fed with nothing but the Renderer's bytes.
@@ -155,28 +147,8 @@ public:
         vterm_input_write(vt_.get(), bytes.data(), bytes.size());
     }
 
-    TerminalCell cell(int row, int column) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        TerminalCell result;
-        if (c.chars[0] != 0) {
-            result.text.clear();
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
-                append_utf8(result.text, c.chars[i]);
-            }
-        }
-        result.fg = colour_of(c.fg, true);
-        result.bg = colour_of(c.bg, false);
-        result.blink = c.attrs.blink != 0;
-        result.bold = c.attrs.bold != 0;
-        result.reverse = c.attrs.reverse != 0;
-        return result;
-    }
-    Position cursor() const {
-        VTermPos pos{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-        return {pos.row + 1, pos.col + 1};
-    }
+    TerminalCell cell(int row, int column) const { return vterm_cell(screen_, row, column); }
+    Position cursor() const { return vterm_cursor(vt_.get()); }
     bool cursor_visible() const { return cursor_visible_; }
     Size size() const { return size_; }
 

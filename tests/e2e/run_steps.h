@@ -1,6 +1,6 @@
-// Helpers of the end-to-end tests of whole runs in a pseudo-terminal: the program's own texts,
-// screen rows built from the cells to expect, and the steps every run passes (the question
-// reached, the key prompt's pause let pass).
+// Helpers of the end-to-end tests of whole runs in a pseudo-terminal: the program's own texts
+// (run_texts.h), screen rows built from the cells to expect, and the steps every run passes (the
+// question reached, the key prompt's pause let pass).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,18 +16,10 @@
 #include "e2e/child_process.h"
 #include "e2e/pty_session.h"
 #include "e2e/row_picture.h"
+#include "e2e/run_texts.h"
 #include "e2e/terminal_cell.h"
 
 namespace briskelm::e2e {
-
-inline constexpr std::string_view question = "What is your name? :";
-inline constexpr std::string_view progress = "Making DOOR.SYS file...";
-inline constexpr std::string_view done = " Done...";
-inline constexpr std::string_view key_prompt = "Hit any key to return to system";
-inline constexpr std::string_view break_text = "*Break*";
-
-inline constexpr int question_row = 8;
-inline constexpr int name_column = 21;  // the name is typed behind the question
 
 // PC colour numbers of the run's texts.
 namespace pc {
@@ -100,6 +92,14 @@ template <class Session>
 template <class Session>
 ::testing::AssertionResult wait_for_row(Session& s, int row, std::string_view text) {
     return s.wait_for([&] { return trimmed_row(s, row) == text; }, 5s);
+}
+
+// Types John once the question shows, and waits until it shows behind the question.
+template <class Session>
+::testing::AssertionResult type_john(Session& s) {
+    if (auto asked = wait_for_question(s); !asked) return asked;
+    s.send("John");
+    return wait_for_row(s, question_row, std::string(question) + "John");
 }
 
 // Lets the key prompt's pause pass, and fails if the program ends meanwhile without a key.

@@ -4,11 +4,7 @@
 # file, the line and the rule, while the sources as they are pass every layer's check.
 # Usage: layer_rules_test.sh SOURCE_DIR
 set -euo pipefail
-source_dir=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; status=1; }
-status=0
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh" "$@"
 
 src="$scratch/src"
 mkdir "$src"

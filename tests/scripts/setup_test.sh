@@ -4,11 +4,7 @@
 # and as a user (stand-ins for dpkg-query and id), so it only prints what it would install.
 # Usage: setup_test.sh SOURCE_DIR
 set -euo pipefail
-source_dir=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; status=1; }
-status=0
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh" "$@"
 
 mkdir "$scratch/bin"
 printf '#!/bin/sh\nexit 1\n' >"$scratch/bin/dpkg-query"
