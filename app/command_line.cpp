@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <optional>
+#include <vector>
 
 #include "core/hex_digits.h"
 
@@ -101,34 +102,53 @@ void set_option(RunOptions& options, Option option, int value) {
     }
 }
 
-// The refusal of an argument, or nothing for a good one.
-std::optional<std::string> fault_of(const ReadArgument& argument) {
+// An argument read once: the value it gives its option (0 for an option without one), or the
+// refusal of a wrong argument.
+struct CheckedArgument {
+    Option option;
+    int value = 0;
+    std::optional<std::string> refusal;
+};
+
+CheckedArgument checked(const ReadArgument& argument) {
     const OptionSpelling& spelling = spelling_of(argument.option);
+    CheckedArgument out{argument.option, 0, std::nullopt};
     switch (argument.kind) {
         case ReadArgument::Kind::unrecognized:
-            return "unrecognized argument '" + shown_argument(argument.text) + "'";
+            out.refusal = "unrecognized argument '" + shown_argument(argument.text) + "'";
+            return out;
         case ReadArgument::Kind::missing_value:
-            return "missing value for " + option_with_range(spelling);
+            out.refusal = "missing value for " + option_with_range(spelling);
+            return out;
         case ReadArgument::Kind::unwanted_value:
-            return std::string("--") + spelling.long_name + " takes no value";
+            out.refusal = std::string("--") + spelling.long_name + " takes no value";
+            return out;
         case ReadArgument::Kind::option:
             break;
     }
-    if (spelling.takes_value && !number_in_range(argument.text, spelling)) {
-        return "invalid value '" + shown_argument(argument.text) + "' for " +
-               option_with_range(spelling);
+    if (!spelling.takes_value) return out;
+    if (const std::optional<int> number = number_in_range(argument.text, spelling)) {
+        out.value = *number;
+    } else {
+        out.refusal = "invalid value '" + shown_argument(argument.text) + "' for " +
+                      option_with_range(spelling);
     }
-    return std::nullopt;
+    return out;
 }
 
 }  // namespace
 
 CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version) {
+    // Every argument is checked before any takes effect: a wrong one anywhere, even after
+    // --help, refuses the whole line.
+    std::vector<CheckedArgument> read;
+    read.reserve(arguments.size());
     for (const ReadArgument& argument : arguments) {
-        if (const auto fault = fault_of(argument)) return refused(*fault);
+        read.push_back(checked(argument));
+        if (read.back().refusal) return refused(*read.back().refusal);
     }
     CommandLine answer;
-    for (const ReadArgument& argument : arguments) {
+    for (const CheckedArgument& argument : read) {
         if (argument.option == Option::help || argument.option == Option::version) {
             answer.run = false;
             answer.standard_output = argument.option == Option::help
@@ -136,9 +156,7 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
                                          : "briskelm " + std::string(version) + "\n";
             return answer;
         }
-        const OptionSpelling& spelling = spelling_of(argument.option);
-        set_option(answer.options, argument.option,
-                   spelling.takes_value ? *number_in_range(argument.text, spelling) : 0);
+        set_option(answer.options, argument.option, argument.value);
     }
     return answer;
 }

@@ -18,75 +18,60 @@ namespace {
 
 using namespace pc_colour;
 
-// Where each service call of the sequence returns to in its code: the offsets that an error
-// report names. They rise in the order of the calls.
-namespace site {
-constexpr std::uint16_t title_block = 0x0012;
-constexpr std::uint16_t prompt_colour = 0x001E;
-constexpr std::uint16_t prompt = 0x002B;
-constexpr std::uint16_t input_colour = 0x0037;
-constexpr std::uint16_t name_input = 0x0052;
-constexpr std::uint16_t progress_colour = 0x005E;
-constexpr std::uint16_t blank_row = 0x006B;
-constexpr std::uint16_t progress = 0x0078;
-constexpr std::uint16_t drop_file = 0x0084;
-constexpr std::uint16_t done_colour = 0x0090;
-constexpr std::uint16_t done = 0x009D;
-constexpr std::uint16_t final_colour = 0x00A9;
-constexpr std::uint16_t end = 0x00AE;
-
-// Every site above in the order of the calls, for the check below.
-// clang-format off
-constexpr std::uint16_t in_call_order[] = {
-    title_block,
-    prompt_colour,
-    prompt,
-    input_colour,
-    name_input,
-    progress_colour,
-    blank_row,
-    progress,
-    drop_file,
-    done_colour,
-    done,
-    final_colour,
-    end,
+// What the steps of the sequence work on.
+struct Sequence {
+    Console& console;
+    LineInput& input;
+    MainSequenceServices& services;
+    MainTexts& texts;
 };
-// clang-format on
-}  // namespace site
+
+// One service call of the sequence: where it returns to in the sequence's code (the offset
+// that an error report names) and what it does.
+struct Step {
+    std::uint16_t return_offset;
+    void (*run)(Sequence&);
+};
+
+// The sequence, in the order of its calls. Each call is declared here alone, so that none can
+// be left out of the check below.
+constexpr Step steps[] = {
+    {0x0012, [](Sequence& s) { draw_title_block(s.console); }},
+    {0x001E, [](Sequence& s) { s.console.set_colour(light_magenta, black); }},
+    {0x002B, [](Sequence& s) { s.console.write_text("What is your name? :"); }},
+    {0x0037, [](Sequence& s) { s.console.set_colour(light_red, black); }},
+    {0x0052, [](Sequence& s) { read_line_input(s.input, "", false, true, {&s.texts.user_name}); }},
+    {0x005E, [](Sequence& s) { s.console.set_colour(yellow, black); }},
+    {0x006B, [](Sequence& s) { s.console.write_line(""); }},
+    {0x0078,
+     [](Sequence& s) {
+         s.console.write_text("Making DOOR.SYS file...");
+         // Shown before the file is written, which may take a while on a slow disk.
+         s.console.present();
+     }},
+    {0x0084,
+     [](Sequence& s) {
+         write_drop_file(s.services.files, s.services.clock, s.texts, s.services.options);
+     }},
+    {0x0090, [](Sequence& s) { s.console.set_colour(light_cyan, black); }},
+    {0x009D, [](Sequence& s) { s.console.write_line(" Done..."); }},
+    {0x00A9, [](Sequence& s) { s.console.set_colour(light_grey, black); }},
+    {0x00AE, [](Sequence&) { end_program(); }},
+};
 
 // A report tells the calls apart by their offsets alone, and the offsets of one piece of code
 // rise with the calls in it.
-static_assert(std::ranges::adjacent_find(site::in_call_order, std::greater_equal{}) ==
-                  std::ranges::end(site::in_call_order),
+static_assert(std::ranges::adjacent_find(steps, std::greater_equal{}, &Step::return_offset) ==
+                  std::ranges::end(steps),
               "the call-site offsets must rise in the order of the calls, each one unique");
 
 }  // namespace
 
 void run_main_sequence(Frame& frame, MainSequenceServices& services, MainTexts& texts) {
-    Console& console = services.console;
-    LineInput input{console, services.keys, message_text};
-
-    frame.call(site::title_block, [&] { draw_title_block(console); });
-    frame.call(site::prompt_colour, [&] { console.set_colour(light_magenta, black); });
-    frame.call(site::prompt, [&] { console.write_text("What is your name? :"); });
-    frame.call(site::input_colour, [&] { console.set_colour(light_red, black); });
-    frame.call(site::name_input,
-               [&] { read_line_input(input, "", false, true, {&texts.user_name}); });
-    frame.call(site::progress_colour, [&] { console.set_colour(yellow, black); });
-    frame.call(site::blank_row, [&] { console.write_line(""); });
-    frame.call(site::progress, [&] {
-        console.write_text("Making DOOR.SYS file...");
-        // Shown before the file is written, which may take a while on a slow disk.
-        console.present();
-    });
-    frame.call(site::drop_file,
-               [&] { write_drop_file(services.files, services.clock, texts, services.options); });
-    frame.call(site::done_colour, [&] { console.set_colour(light_cyan, black); });
-    frame.call(site::done, [&] { console.write_line(" Done..."); });
-    frame.call(site::final_colour, [&] { console.set_colour(light_grey, black); });
-    frame.call(site::end, [] { end_program(); });
-    end_program();  // not reached: the call above ends the run
+    LineInput input{services.console, services.keys, message_text};
+    Sequence sequence{services.console, input, services, texts};
+    for (const Step& step : steps) frame.call(step.return_offset, [&] { step.run(sequence); });
+    end_program();  // not reached: the last step ends the run
 }
 
 }  // namespace briskelm

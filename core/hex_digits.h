@@ -1,5 +1,6 @@
-// Upper-case hexadecimal digits, for the two texts that show numbers so: the location of an
-// error report (hhhh:hhhh) and a control byte of a refused argument (\xHH).
+// Upper-case hexadecimal digits, for the texts that show numbers so: the location of an error
+// report (hhhh:hhhh), a control byte of a refused argument (\xHH) and the key map's bytes in
+// the documentation (1B).
 #pragma once
 
 #include <string>

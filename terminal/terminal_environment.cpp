@@ -48,8 +48,13 @@ constexpr std::string_view bce_terminals[] = {
     "screen-256color-bce",
 };
 
+// The Linux console, under its own name or one of its variants (linux-16color, linux-m...).
+bool is_linux_console(const std::string& term) {
+    return term == "linux" || term.starts_with("linux-");
+}
+
 bool erases_in_background(const std::string& term) {
-    if (term == "linux" || term.starts_with("linux-")) return true;
+    if (is_linux_console(term)) return true;
     return std::find(std::begin(bce_terminals), std::end(bce_terminals), term) !=
            std::end(bce_terminals);
 }
@@ -73,7 +78,7 @@ RenderOptions render_options_for(const TerminalEnvironment& environment) {
     if (erases_in_background(environment.term)) {
         options.erase = RenderOptions::Erase::current_background;
     }
-    if (environment.term == "linux" || environment.term.starts_with("linux-")) {
+    if (is_linux_console(environment.term)) {
         options.cursor_shapes = RenderOptions::CursorShapes::linux_console;
         options.second_set = RenderOptions::SecondCharacterSet::line_drawing;
     }

@@ -16,6 +16,7 @@
 
 #include "console/line_editor_keys.h"
 #include "console/tab_stops.h"
+#include "core/hex_digits.h"
 #include "core/key_input.h"
 #include "terminal/key_decoder.h"
 #include "terminal/key_table.h"
@@ -40,8 +41,9 @@ struct Input {
 };
 
 std::string hex(std::uint8_t byte) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    return {digits[byte >> 4], digits[byte & 0x0F]};
+    std::string out;
+    append_hex_digits(out, byte, 2);
+    return out;
 }
 
 // Bytes as the documentation writes them: `0D`, `ESC [ 15 ; 5 ~`.

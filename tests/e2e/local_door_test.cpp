@@ -1,8 +1,8 @@
 // The local door test as a door author runs it on a UTF-8 terminal: BRISKELM, and when it
 // succeeds a door under luit, which turns the door's code page 437 text into UTF-8. The door is
 // a fixture of our own (fixtures/greeting_door.sh) that reads DOOR.SYS or door32.sys and greets
-// the caller in a double-line box (a plain ASCII one for a caller without ANSI), with the
-// minutes left; the whole line runs in tmux, whose screen the test reads back.
+// the caller in a double-line box (a plain ASCII one for a caller without ANSI, which needs no
+// luit), with the minutes left; the whole line runs in tmux, whose screen the test reads back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,12 +29,18 @@ const std::filesystem::path greeting_door =
 // What the shell prints once the line has finished, with the line's status.
 constexpr std::string_view line_ended = "door line ended: ";
 
+// Whether the door runs under luit, as it must for its code page 437 text. Plain ASCII (a
+// caller without ANSI) is shown as it is, so a door that writes only that runs without luit,
+// and so does a door line that must not start the door at all.
+enum class UnderLuit { yes, no };
+
 // The line as the user types it, BRISKELM as "$0" with its options and the door as "$1"; the
 // door gets the drop file's full path, as doors on Linux need it.
 Command door_line(const std::filesystem::path& directory, std::string_view options = {},
-                  std::string_view drop_file = "DOOR.SYS") {
+                  std::string_view drop_file = "DOOR.SYS", UnderLuit luit = UnderLuit::yes) {
+    const std::string door_runner = luit == UnderLuit::yes ? "luit -encoding CP437 " : "";
     return {{"/bin/sh", "-c",
-             "\"$0\" " + std::string(options) + " && luit -encoding CP437 \"$1\" \"$PWD/" +
+             "\"$0\" " + std::string(options) + " && " + door_runner + "\"$1\" \"$PWD/" +
                  std::string(drop_file) + "\"; echo \"" + std::string(line_ended) + "$?\"",
              briskelm_binary.string(), greeting_door.string()},
             directory,
@@ -159,13 +165,15 @@ TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInABoxOfUnicodeGlyphs) {
 }
 
 // A caller without ANSI: the door reads so from either file and draws no control sequence, so
-// the plain box stands below what BRISKELM left on the screen.
+// the plain box stands below what BRISKELM left on the screen. Its text is plain ASCII, so the
+// door runs without luit, and the case needs only tmux.
 TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
-    if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     for (const std::string drop_file : {"DOOR.SYS", "door32.sys"}) {
         SCOPED_TRACE(drop_file);
         TempDir run_dir;
-        TmuxSession s(door_line(run_dir.path(), "--door32 --time-left=5 --ascii", drop_file));
+        TmuxSession s(
+            door_line(run_dir.path(), "--door32 --time-left=5 --ascii", drop_file, UnderLuit::no));
         ASSERT_TRUE(answer_question(s, "John Smith"));
         ASSERT_TRUE(s.wait_for(
             [&] {
@@ -187,10 +195,9 @@ TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
 
 TEST_F(LocalDoorTest, DoorDoesNotStartAfterARunThatEndsInAnError) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    // Without luit the door could not start either way, and the test would show nothing.
-    if (!luit_shows_box_top()) GTEST_SKIP() << "luit is not installed";
     std::filesystem::create_directory(dir / "DOOR.SYS");  // Path/File access error
-    TmuxSession s(door_line(dir.path()));
+    // Without luit, which would hide a door that started by failing itself where it is missing.
+    TmuxSession s(door_line(dir.path(), {}, "DOOR.SYS", UnderLuit::no));
     ASSERT_TRUE(answer_question(s, "John Smith"));
     ASSERT_TRUE(wait_for_row(s, 13, key_prompt));
     ASSERT_TRUE(let_the_pause_pass(s));

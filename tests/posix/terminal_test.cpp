@@ -286,7 +286,7 @@ TEST_F(TerminalTest, StopFromOutsideLetsGoAndGoingOnTakesItAgain) {
     int status = test::wait_child(pid, WUNTRACED);
     ASSERT_NE(status, -1) << "the child neither stopped nor ended";
     EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
-    EXPECT_TRUE(same_modes(pty.modes(), cooked)) << "put back while stopped";
+    EXPECT_TRUE(same_modes(pty.modes(), cooked)) << "let go while stopped";
     EXPECT_EQ(written_so_far(pty), restore_string);
 
     ASSERT_EQ(kill(pid, SIGCONT), 0);
