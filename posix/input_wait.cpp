@@ -117,7 +117,7 @@ InputWait wait_for_input(int fd, std::optional<SteadyClock::time_point> deadline
         std::optional<InputWait> answer;
         {
             const SignalBlock held(held_signals());
-            if (!take_repaint_due()) answer = wait_once(fd, deadline, held.previous());
+            if (!take_repaint_due()) answer = wait_once(fd, deadline, wake_mask(held));
         }
         if (answer) return *answer;
         // A repaint is due. It runs with nothing held off: in the background taking the terminal

@@ -45,7 +45,7 @@ void StdoutStream::flush() {
     // comes between the look at the flags and the wait.
     const SignalBlock held(held_signals());
     (void)write_all(fd_, buffer_,
-                    {&held.previous(), -1, ending_requested, pipe_ ? std::size_t{PIPE_BUF} : 0});
+                    {&wake_mask(held), -1, ending_requested, pipe_ ? std::size_t{PIPE_BUF} : 0});
     buffer_.clear();
 }
 

@@ -151,7 +151,7 @@ std::optional<TerminalSize> Terminal::size() const {
 bool Terminal::write(std::string_view bytes) {
     if (!has_screen()) return false;
     const SignalBlock held(held_signals());
-    return terminal_restore::write_update(bytes, held.previous());
+    return terminal_restore::write_update(bytes, wake_mask(held));
 }
 
 TakeAgain Terminal::take_again() {

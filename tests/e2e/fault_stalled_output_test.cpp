@@ -109,6 +109,68 @@ TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStop
     }
 }
 
+// How many write calls the process has made, those that wrote nothing (EAGAIN) included, from
+// /proc; nullopt once it is gone.
+std::optional<long> write_calls(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/io");
+    for (std::string key; in >> key;) {
+        long value = 0;
+        in >> value;
+        if (key == "syscw:") return value;
+    }
+    return std::nullopt;
+}
+
+// Waits until the process has tried another write and then sleeps: with the terminal's output
+// stopped, that sleep is the wait for the terminal to take the write.
+::testing::AssertionResult wait_for_a_write_that_waits(PtySession& s, const std::string& pid,
+                                                       long writes_before) {
+    return wait_watching(s, [&] {
+        return write_calls(pid).value_or(0) > writes_before && process_state(pid) == 'S';
+    });
+}
+
+// A repaint, not only the echo of a key, may be what waits for the stopped terminal: a
+// termination still ends the run then.
+TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTerminal) {
+    struct Repaint {
+        const char* name;
+        std::function<void(PtySession&, int pid)> cause;
+    };
+    const Repaint repaints[] = {
+        {"a new window size",
+         [](PtySession& s, int) {
+             s.resize({30, 100});
+         }},
+        {"SIGCONT in the foreground: drawn in full",
+         [](PtySession&, int pid) { kill(pid, SIGCONT); }},
+    };
+    for (const Repaint& r : repaints) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        RunRecord record;
+        PtySession s(briskelm_job(dir.path(), record));
+        const auto slave = SlaveSide::open(record);
+        ASSERT_TRUE(slave);
+        ASSERT_TRUE(wait_for_question(s));
+        const auto pid = record.line(record.pid_file());
+        ASSERT_TRUE(pid);
+
+        slave->stop_output();
+        const long writes_before = write_calls(*pid).value_or(0);
+        r.cause(s, std::stoi(*pid));
+        ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
+        ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
+        EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
+            << "still running while the output is stopped";
+        EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
+        slave->start_output();
+        EXPECT_TRUE(
+            wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+        EXPECT_EQ(record.line(record.status_file()), by_signal(SIGTERM));
+    }
+}
+
 TEST(FaultStalledOutputTest, SignalsEndTheRunWhileStandardOutputIsAPipeNobodyReads) {
     const Case cases[] = {
         {"SIGTERM", SIGTERM, by_signal(SIGTERM), false},
