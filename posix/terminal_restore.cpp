@@ -105,6 +105,12 @@ bool update_given_up() {
     return point.state != taken || signal_flags::ending_requested != 0;
 }
 
+// An update goes on only while the terminal is taken: after a stop that came while it waited it
+// would land over the shell. A break leaves it taken: the screen still shows it.
+bool terminal_taken() {
+    return point.state == taken;
+}
+
 // Sets raw mode with SIGTTOU at its default action and let through, so that from the
 // background the kernel stops the process until the shell continues it in the foreground; a
 // signal that ends the run cuts into the wait.
@@ -231,7 +237,7 @@ bool is_let_go() {
 
 bool write_update(std::string_view bytes, const sigset_t& wake_mask) {
     if (point.state != taken || point.output_fd < 0) return false;
-    const WriteWait waking{&wake_mask, -1, update_given_up};
+    const WriteWait waking{&wake_mask, -1, update_given_up, 0, terminal_taken};
     if (point.update_cut != 0) {
         if (!write_all(point.output_fd, cancel_sequence, waking)) return false;
         point.update_cut = 0;

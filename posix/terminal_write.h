@@ -24,6 +24,11 @@ struct WriteWait {
     // writable. For a pipe, with PIPE_BUF: a pipe that polls writable takes that much at once,
     // so a blocking pipe never holds the write and the wait alone can be woken by a signal.
     std::size_t wait_first_and_write_at_most = 0;
+    // Asked before every write(2), even when the descriptor takes bytes now: false drops the
+    // rest. Null: what can go out now goes out, and only a wait is given up (standard output
+    // after a break). For the terminal, which must not be written once it is let go (a stop
+    // that came while the write waited) or put back.
+    bool (*may_write)() = nullptr;
 };
 
 // Writes the bytes, going on after a partial write, a signal and EAGAIN, until all are written,

@@ -171,6 +171,60 @@ TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTermi
     }
 }
 
+// BRISKELM as a job of a shell with job control, which records the program's process id, then
+// a line once the job has stopped, and then goes on with steps: shell commands, each of which
+// may read a line from the terminal first.
+Command briskelm_job_then(const std::filesystem::path& directory, const RunRecord& record,
+                          const std::string& steps) {
+    const std::string script = "set -m; " + record_terminal(record) +
+                               "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
+                               record.pid_file().string() + "'; echo > '" +
+                               (record.dir / "stopped").string() + "'; " + steps;
+    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+}
+
+// An echo that waits for the stopped terminal when a stop comes is dropped with the terminal:
+// continued in the background (the output going again meanwhile), the run writes nothing over
+// the shell, and after fg it draws the screen with the key in its place.
+TEST(FaultStalledOutputTest, AStopDropsTheEchoThatWaitsAndNothingIsWrittenInTheBackground) {
+    TempDir dir;
+    RunRecord record;
+    const std::string continued_file = (record.dir / "continued").string();
+    PtySession s(briskelm_job_then(dir.path(), record,
+                                   "read line; bg > /dev/null; echo > '" + continued_file +
+                                       "'; read line; fg > /dev/null; echo $? > '" +
+                                       record.status_file().string() + "'"));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+    const auto pid = record.line(record.pid_file());
+    ASSERT_TRUE(pid);
+
+    slave->stop_output();
+    const long writes_before = write_calls(*pid).value_or(0);
+    s.send("Q");
+    ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
+    ASSERT_TRUE(wait_watching(s, [&] { return process_state(*pid) == 'T'; }));
+    slave->start_output();
+    ASSERT_TRUE(wait_watching(s, [&] { return record.line(record.dir / "stopped").has_value(); }));
+    const std::size_t written_before = s.received().size();
+
+    s.send(keys::ctrl_enter);  // the shell's read; then bg
+    ASSERT_TRUE(wait_watching(s, [&] { return record.line(continued_file).has_value(); }));
+    ASSERT_TRUE(wait_watching(s, [&] { return process_state(*pid) == 'T'; }))
+        << "it runs on in the background";
+    std::string drawn = s.received().substr(written_before);
+    std::erase_if(drawn, [](char b) { return b == '\r' || b == '\n'; });  // the shell's echo
+    EXPECT_EQ(drawn, "") << "drawn in the background";
+
+    s.send(keys::ctrl_enter);  // the shell's read; then fg
+    ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + "Q"));
+    s.send(keys::enter);
+    EXPECT_TRUE(wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+    EXPECT_EQ(record.line(record.status_file()), "0");
+}
+
 TEST(FaultStalledOutputTest, SignalsEndTheRunWhileStandardOutputIsAPipeNobodyReads) {
     const Case cases[] = {
         {"SIGTERM", SIGTERM, by_signal(SIGTERM), false},
