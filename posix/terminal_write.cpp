@@ -1,6 +1,5 @@
 #include "posix/terminal_write.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,9 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <string>
-
-#include "posix/interrupted_call.h"
 
 namespace briskelm {
 namespace {
@@ -99,12 +95,6 @@ std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait) {
         break;  // an error, or a write that took nothing and would only spin
     }
     return size - bytes.size();
-}
-
-int open_nonblocking_copy(int fd) {
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    return retry_interrupted(
-        [&] { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK); });
 }
 
 }  // namespace briskelm

@@ -41,10 +41,4 @@ inline bool write_all(int fd, std::string_view bytes, const WriteWait& wait = {}
     return write_bytes(fd, bytes, wait) == bytes.size();
 }
 
-// A descriptor of its own for writing to what fd writes to, opened anew (through /proc/self/fd)
-// with O_NONBLOCK, so that a write that must wait returns EAGAIN and the wait can wake for a
-// signal. O_NONBLOCK set on fd itself would change the open file that the shell shares. -1 when
-// it cannot be opened: the caller writes to fd, whose writes may then block.
-int open_nonblocking_copy(int fd);
-
 }  // namespace briskelm
