@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -121,13 +123,54 @@ std::optional<long> write_calls(const std::string& pid) {
     return std::nullopt;
 }
 
-// Waits until the process has tried another write and then sleeps: with the terminal's output
-// stopped, that sleep is the wait for the terminal to take the write.
+// Whether the process sleeps inside write(2), from /proc: a blocking write held by the
+// terminal.
+bool sleeps_in_write(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/syscall");
+    long number = -1;
+    return in >> number && number == SYS_write;
+}
+
+// Waits until the process waits for the terminal to take a write: it has tried another write
+// and then sleeps (with the terminal's output stopped, that sleep is the wait for it), or it
+// sleeps inside a write that blocks.
 ::testing::AssertionResult wait_for_a_write_that_waits(PtySession& s, const std::string& pid,
                                                        long writes_before) {
     return wait_watching(s, [&] {
-        return write_calls(pid).value_or(0) > writes_before && process_state(pid) == 'S';
+        return (write_calls(pid).value_or(0) > writes_before && process_state(pid) == 'S') ||
+               sleeps_in_write(pid);
     });
+}
+
+// Where /proc is missing, the screen's non-blocking copy is opened by the terminal's name: a
+// termination still ends the run while the echo waits for the stopped terminal.
+TEST(FaultStalledOutputTest, WithoutProcATerminationStillEndsTheRunWhileTheOutputIsStopped) {
+    TempDir dir;
+    RunRecord record;
+    Command command = briskelm_job(dir.path(), record);
+    command.environment["LD_PRELOAD"] = NO_PROC_FD_LIBRARY;
+    // A sanitized program would refuse a library preloaded before its runtime.
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    command.environment["ASAN_OPTIONS"] =
+        std::string(asan_options != nullptr ? asan_options : "") + ":verify_asan_link_order=0";
+    PtySession s(command);
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+    const auto pid = record.line(record.pid_file());
+    ASSERT_TRUE(pid);
+
+    slave->stop_output();
+    const long writes_before = write_calls(*pid).value_or(0);
+    s.send("John");  // its echo cannot go out
+    ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
+    EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
+        << "still running while the output is stopped";
+    EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
+    slave->start_output();
+    EXPECT_TRUE(wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+    EXPECT_EQ(record.line(record.status_file()), by_signal(SIGTERM));
 }
 
 // A repaint, not only the echo of a key, may be what waits for the stopped terminal: a
