@@ -114,17 +114,19 @@ bool break_or_termination_pending() {
 InputWait wait_for_input(int fd, std::optional<SteadyClock::time_point> deadline,
                          const std::function<void()>& repaint) {
     for (;;) {
-        std::optional<InputWait> answer;
+        bool repaint_now = false;
         {
             const SignalBlock held(held_signals());
-            if (!take_repaint_due()) answer = wait_once(fd, deadline, wake_mask(held));
+            repaint_now = take_repaint_due();
+            if (!repaint_now) {
+                if (const auto answer = wait_once(fd, deadline, wake_mask(held))) return *answer;
+            }
         }
-        if (answer) return *answer;
-        // A repaint is due. It runs with nothing held off: in the background taking the terminal
-        // again stops the process until fg, and a termination (kill %1) must still end that
-        // stop; a write of it that waits must wake for a signal too. Then the flags are looked
-        // at again, before any wait.
-        if (repaint) repaint();
+        // A repaint that is due runs with nothing held off: in the background taking the
+        // terminal again stops the process until fg, and a termination (kill %1) must still end
+        // that stop; a write of it that waits must wake for a signal too. Then the flags are
+        // looked at again, before any wait.
+        if (repaint_now && repaint) repaint();
     }
 }
 
