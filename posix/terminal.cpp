@@ -157,7 +157,7 @@ TakeAgain Terminal::take_again() {
     return terminal_restore::take_again();
 }
 
-bool Terminal::let_go() const {
+bool Terminal::is_let_go() const {
     return terminal_restore::is_let_go();
 }
 

@@ -24,7 +24,6 @@ enum State : int { not_taken, taken, let_go_now, put_back_now };
 // it so and nothing changes it after. It never moves the cursor: the run's last update left it
 // where the next output belongs.
 constexpr std::string_view restore_head = "\x1b[0m\x1b[?7h";
-constexpr std::string_view restore_tail{};  // nothing follows the cursor's bytes
 
 // CAN: ends an escape sequence that an update cut short left open, so that the bytes after it
 // are read from their start.
@@ -59,7 +58,7 @@ RestorePoint point;
 
 void build_bytes(std::string_view shape_reset) {
     std::size_t n = 0;
-    for (std::string_view part : {restore_head, shape_reset, restore_tail}) {
+    for (std::string_view part : {restore_head, shape_reset}) {
         const std::size_t room = sizeof point.bytes - n;
         const std::size_t take = std::min(part.size(), room);
         if (take > 0) std::memcpy(point.bytes + n, part.data(), take);

@@ -1,9 +1,10 @@
 // The restore point: what a signal handler needs to put the terminal back or let it go. It is
 // the one piece of terminal state kept outside the Terminal object, because handlers must reach
-// it. Every function here but take_again is safe in a signal handler (write(2), poll(2) and the
-// TerminalControl's calls only: tcgetattr, tcsetattr, tcgetpgrp). Outside a handler, call them
-// with held_signals() held off (SignalBlock), so that a handler never sees the state half
-// changed and never writes into the middle of an update.
+// it. Every function here but take_again is safe in a signal handler (write_bytes's calls:
+// write(2), poll(2), ppoll(2), clock_gettime(2); and the TerminalControl's calls: tcgetattr,
+// tcsetattr, tcgetpgrp). Outside a handler, call them with held_signals() held off
+// (SignalBlock), so that a handler never sees the state half changed and never writes into the
+// middle of an update.
 //
 // The terminal is never drawn on and its modes are never changed while another process group
 // owns it (a shell that took it back after a stop): the restore string and the saved modes wait

@@ -1,6 +1,6 @@
 // The one loop that hands bytes to a file descriptor, for the terminal, redirected standard
-// output and standard error alike. Safe in a signal handler: it calls only write(2), poll(2)
-// and ppoll(2).
+// output and standard error alike. Safe in a signal handler: it calls only write(2), poll(2),
+// ppoll(2) and clock_gettime(2), each async-signal-safe, and allocates nothing.
 #pragma once
 
 #include <signal.h>
