@@ -61,9 +61,10 @@ TakeAgain take_again();
 bool is_let_go();
 
 // Writes an update to the screen while the terminal is taken; false otherwise, or when it did
-// not go out whole. A write that must wait for the terminal waits with wake_mask (the mask
-// found before held_signals() were held off), so that a signal's handler can run meanwhile; the
-// rest is dropped once the terminal is let go or put back, or a break or termination came.
+// not go out whole. A write that must wait for the terminal waits with wake_mask (see
+// terminal_signals.h), so that a signal's handler can run meanwhile; the rest is dropped once
+// the terminal is let go or put back (asked before every write), or a break or termination came
+// while it waited.
 bool write_update(std::string_view bytes, const sigset_t& wake_mask);
 
 }  // namespace briskelm::terminal_restore
