@@ -18,7 +18,8 @@ enum class InputWait {
 // Acts on the signal flags: SIGTERM or SIGHUP throws SignalEnding (the flag stays set, so any
 // later wait ends the same way); repaint is called after SIGCONT, once a burst of SIGWINCH has
 // settled, and every little while when the terminal is let go (it takes the terminal again
-// and draws what is due); SIGINT is cleared and reported as true (Ctrl-Break).
+// and draws what is due); SIGINT is cleared and reported as true (Ctrl-Break). Call it with no
+// signal held off: the repaint may wait, stopped, for the foreground.
 bool take_signal_flags(const std::function<void()>& repaint);
 
 // True when SIGINT, SIGTERM or SIGHUP came and has not been acted on: the next wait ends at
