@@ -28,6 +28,9 @@ public:
     virtual void discard_waiting() = 0;
     // True when keys are bytes of a redirected standard input rather than a keyboard.
     virtual bool redirected() const = 0;
+    // True once the keys can no longer be read (the keyboard is a device that failed): no wait
+    // for a key can end with one.
+    virtual bool failed() const { return false; }
 };
 
 }  // namespace briskelm

@@ -51,9 +51,9 @@ timespec time_left(SteadyClock::time_point deadline) {
             static_cast<long>(left.count() % 1'000'000'000)};
 }
 
-}  // namespace
-
-bool take_signal_flags(const std::function<void()>& repaint) {
+// The flags that ask for a repaint, taken (cleared): true when one is due now. SIGTERM or
+// SIGHUP throws SignalEnding instead.
+bool take_repaint_due() {
     if (signal_flags::termination_signal != 0) {
         throw SignalEnding{static_cast<int>(signal_flags::termination_signal)};
     }
@@ -68,12 +68,43 @@ bool take_signal_flags(const std::function<void()>& repaint) {
         due_repaints.next_take_again = now + take_again_interval;
         repaint_now = true;
     }
-    if (repaint_now && repaint) repaint();
-    if (signal_flags::interrupt_requested != 0) {
-        signal_flags::interrupt_requested = 0;
-        return true;
+    return repaint_now;
+}
+
+bool take_interrupt() {
+    if (signal_flags::interrupt_requested == 0) return false;
+    signal_flags::interrupt_requested = 0;
+    return true;
+}
+
+// One wait, made with the handled signals held off since the look at the flags: they are let
+// through only inside ppoll. Nothing when the wait must be made again.
+std::optional<InputWait> wait_once(int fd, std::optional<SteadyClock::time_point> deadline,
+                                   const sigset_t& wake_mask) {
+    if (take_interrupt()) return InputWait::break_requested;
+    // A repaint that waits wakes the wait early; only the caller's deadline times it out.
+    std::optional<SteadyClock::time_point> wake = deadline;
+    if (const auto due = due_repaints.earliest()) wake = wake ? std::min(*wake, *due) : *due;
+    pollfd watched{fd, POLLIN, 0};
+    timespec timeout{};
+    if (wake) timeout = time_left(*wake);
+    const int ready = ::ppoll(&watched, 1, wake ? &timeout : nullptr, &wake_mask);
+    if (ready > 0) return InputWait::readable;
+    if (ready == 0) {
+        if (deadline && SteadyClock::now() >= *deadline) return InputWait::timed_out;
+        return std::nullopt;
     }
-    return false;
+    // EINTR: a signal ended the wait, and its flags are looked at before the next one.
+    if (errno == EINTR || errno == EAGAIN) return std::nullopt;
+    // poll itself failed (a bad descriptor): the read that follows reports it.
+    return InputWait::readable;
+}
+
+}  // namespace
+
+bool take_signal_flags(const std::function<void()>& repaint) {
+    if (take_repaint_due() && repaint) repaint();
+    return take_interrupt();
 }
 
 bool break_or_termination_pending() {
@@ -83,24 +114,19 @@ bool break_or_termination_pending() {
 InputWait wait_for_input(int fd, std::optional<SteadyClock::time_point> deadline,
                          const std::function<void()>& repaint) {
     for (;;) {
-        const SignalBlock held(held_signals());
-        if (take_signal_flags(repaint)) return InputWait::break_requested;
-        // A repaint that waits wakes the wait early; only the caller's deadline times it out.
-        std::optional<SteadyClock::time_point> wake = deadline;
-        if (const auto due = due_repaints.earliest()) wake = wake ? std::min(*wake, *due) : *due;
-        pollfd watched{fd, POLLIN, 0};
-        timespec timeout{};
-        if (wake) timeout = time_left(*wake);
-        const int ready = ::ppoll(&watched, 1, wake ? &timeout : nullptr, &held.previous());
-        if (ready > 0) return InputWait::readable;
-        if (ready == 0) {
-            if (deadline && SteadyClock::now() >= *deadline) return InputWait::timed_out;
-            continue;
+        bool repaint_now = false;
+        {
+            const SignalBlock held(held_signals());
+            repaint_now = take_repaint_due();
+            if (!repaint_now) {
+                if (const auto answer = wait_once(fd, deadline, wake_mask(held))) return *answer;
+            }
         }
-        // EINTR: a signal ended the wait, and its flags are looked at before the next one.
-        if (errno == EINTR || errno == EAGAIN) continue;
-        // poll itself failed (a bad descriptor): the read that follows reports it.
-        return InputWait::readable;
+        // A repaint that is due runs with nothing held off: in the background taking the
+        // terminal again stops the process until fg, and a termination (kill %1) must still end
+        // that stop; a write of it that waits must wake for a signal too. Then the flags are
+        // looked at again, before any wait.
+        if (repaint_now && repaint) repaint();
     }
 }
 

@@ -34,4 +34,16 @@ auto retry_interrupted(Call call, int most_tries = unbounded_tries) {
     return result;
 }
 
+// The same for a call that returns an errno (0: done) instead of setting errno, as the
+// TerminalControl's calls do: made again while it returns EINTR. Returns its last answer.
+template <class Call>
+int retry_interrupted_errno(Call call, int most_tries = unbounded_tries) {
+    int error = call();
+    for (int tries = 1; error == EINTR; ++tries) {
+        if (most_tries != unbounded_tries && tries >= most_tries) break;
+        error = call();
+    }
+    return error;
+}
+
 }  // namespace briskelm

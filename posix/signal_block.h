@@ -15,8 +15,8 @@ public:
     SignalBlock(const SignalBlock&) = delete;
     SignalBlock& operator=(const SignalBlock&) = delete;
 
-    // The mask found when the guard began: what a wait that must wake for these signals
-    // (ppoll, sigsuspend) waits with.
+    // The mask found when the guard began. A wait that must wake for the handled signals
+    // waits with wake_mask (terminal_signals.h) instead, which stays right in a nested guard.
     const sigset_t& previous() const { return previous_; }
 
 private:

@@ -25,8 +25,7 @@ bool ending_requested() {
 
 }  // namespace
 
-StdoutStream::StdoutStream(int fd, std::size_t buffer_size)
-    : fd_(fd), pipe_(may_keep_writes_waiting(fd)), buffer_size_(buffer_size) {
+StdoutStream::StdoutStream(int fd, std::size_t buffer_size) : fd_(fd), buffer_size_(buffer_size) {
     buffer_.reserve(buffer_size_);
 }
 
@@ -41,11 +40,16 @@ void StdoutStream::write(std::string_view bytes) {
 
 void StdoutStream::flush() {
     if (buffer_.empty()) return;
-    // The handled signals are let through only while the write waits, so that none of them
-    // comes between the look at the flags and the wait.
-    const SignalBlock held(held_signals());
-    (void)write_all(fd_, buffer_,
-                    {&held.previous(), -1, ending_requested, pipe_ ? std::size_t{PIPE_BUF} : 0});
+    // Asked at the first flush: a run on the terminal never writes here.
+    if (!pipe_) pipe_ = may_keep_writes_waiting(fd_);
+    if (*pipe_) {
+        // The handled signals are let through only while the write waits, so that none of them
+        // comes between the look at the flags and the wait.
+        const SignalBlock held(held_signals());
+        (void)write_all(fd_, buffer_, {&wake_mask(held), -1, ending_requested, PIPE_BUF});
+    } else {
+        (void)write_all(fd_, buffer_, {nullptr, -1, ending_requested});
+    }
     buffer_.clear();
 }
 

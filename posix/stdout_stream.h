@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,8 @@ public:
 
 private:
     int fd_;
-    bool pipe_;  // fd_ is a pipe or FIFO, whose reader may keep a write waiting
+    // fd_ is a pipe or FIFO, whose reader may keep a write waiting; asked at the first flush.
+    std::optional<bool> pipe_;
     std::size_t buffer_size_;
     std::string buffer_;
 };

@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "posix/signal_block.h"
 #include "posix/terminal_calls.h"
+#include "posix/terminal_reopen.h"
 #include "posix/terminal_restore.h"
 #include "posix/terminal_signals.h"
 #include "posix/terminal_write.h"
@@ -52,17 +52,14 @@ termios quiet_mode_of(termios t) {
 
 // Standard output is redirected but the keyboard is a terminal: a descriptor on which to draw
 // on that terminal. Standard input itself when it was opened for reading and writing (as a
-// shell opens its terminal); else its terminal opened again by name; else the controlling one.
+// shell opens its terminal); else its terminal opened again (open_terminal_again).
 TerminalDescriptors screen_of_keyboard(TerminalDescriptors descriptors) {
     const int flags = ::fcntl(0, F_GETFL);
     if (flags >= 0 && (flags & O_ACCMODE) == O_RDWR) {
         descriptors.output_fd = 0;
         return descriptors;
     }
-    char name[PATH_MAX];
-    int fd = -1;
-    if (::ttyname_r(0, name, sizeof name) == 0) fd = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = open_terminal_again(0, O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         descriptors.output_fd = fd;
         descriptors.owns_output_fd = true;
@@ -151,7 +148,7 @@ std::optional<TerminalSize> Terminal::size() const {
 bool Terminal::write(std::string_view bytes) {
     if (!has_screen()) return false;
     const SignalBlock held(held_signals());
-    return terminal_restore::write_update(bytes, held.previous());
+    return terminal_restore::write_update(bytes, wake_mask(held));
 }
 
 TakeAgain Terminal::take_again() {
@@ -160,7 +157,7 @@ TakeAgain Terminal::take_again() {
     return terminal_restore::take_again();
 }
 
-bool Terminal::let_go() const {
+bool Terminal::is_let_go() const {
     return terminal_restore::is_let_go();
 }
 

@@ -75,7 +75,7 @@ public:
     // the process stops in here until it is in the foreground. See TakeAgain.
     TakeAgain take_again();
     // True while the terminal is let go and not yet taken again.
-    bool let_go() const;
+    bool is_let_go() const;
     // The bytes that put the user's cursor shape back, sent with the restore string once the run
     // has changed the shape.
     void set_cursor_shape_reset(std::string_view bytes);
@@ -92,7 +92,8 @@ private:
     bool raw_mode_ = false;
     std::unique_ptr<SignalGuard> signals_;
     // Where the screen is written: a non-blocking copy of the screen's descriptor, or the
-    // descriptor itself when no copy could be opened.
+    // descriptor itself when no copy could be opened (see open_nonblocking_copy), whose writes
+    // then block on a stopped terminal, signals held off, and the restore string's with them.
     int screen_fd_ = -1;
     bool owns_screen_fd_ = false;
     bool put_back_ = false;

@@ -10,14 +10,7 @@ namespace {
 // The TerminalControl's calls return an errno (0: done); made again while it is EINTR.
 template <class Call>
 int uninterrupted(Call call) {
-    const int result = retry_interrupted(
-        [&] {
-            const int error = call();
-            errno = error;
-            return error == 0 ? 0 : -1;
-        },
-        terminal_call_tries);
-    return result == 0 ? 0 : errno;
+    return retry_interrupted_errno(call, terminal_call_tries);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ enum State : int { not_taken, taken, let_go_now, put_back_now };
 // it so and nothing changes it after. It never moves the cursor: the run's last update left it
 // where the next output belongs.
 constexpr std::string_view restore_head = "\x1b[0m\x1b[?7h";
-constexpr std::string_view restore_tail{};  // nothing follows the cursor's bytes
 
 // CAN: ends an escape sequence that an update cut short left open, so that the bytes after it
 // are read from their start.
@@ -59,7 +58,7 @@ RestorePoint point;
 
 void build_bytes(std::string_view shape_reset) {
     std::size_t n = 0;
-    for (std::string_view part : {restore_head, shape_reset, restore_tail}) {
+    for (std::string_view part : {restore_head, shape_reset}) {
         const std::size_t room = sizeof point.bytes - n;
         const std::size_t take = std::min(part.size(), room);
         if (take > 0) std::memcpy(point.bytes + n, part.data(), take);
@@ -103,6 +102,12 @@ void hand_over(State after) {
 
 bool update_given_up() {
     return point.state != taken || signal_flags::ending_requested != 0;
+}
+
+// An update goes on only while the terminal is taken: after a stop that came while it waited it
+// would land over the shell. A break leaves it taken: the screen still shows it.
+bool terminal_taken() {
+    return point.state == taken;
 }
 
 // Sets raw mode with SIGTTOU at its default action and let through, so that from the
@@ -231,7 +236,7 @@ bool is_let_go() {
 
 bool write_update(std::string_view bytes, const sigset_t& wake_mask) {
     if (point.state != taken || point.output_fd < 0) return false;
-    const WriteWait waking{&wake_mask, -1, update_given_up};
+    const WriteWait waking{&wake_mask, -1, update_given_up, 0, terminal_taken};
     if (point.update_cut != 0) {
         if (!write_all(point.output_fd, cancel_sequence, waking)) return false;
         point.update_cut = 0;

@@ -1,9 +1,10 @@
 // The restore point: what a signal handler needs to put the terminal back or let it go. It is
 // the one piece of terminal state kept outside the Terminal object, because handlers must reach
-// it. Every function here but take_again is safe in a signal handler (write(2), poll(2) and the
-// TerminalControl's calls only: tcgetattr, tcsetattr, tcgetpgrp). Outside a handler, call them
-// with held_signals() held off (SignalBlock), so that a handler never sees the state half
-// changed and never writes into the middle of an update.
+// it. Every function here but take_again is safe in a signal handler (write_bytes's calls:
+// write(2), poll(2), ppoll(2), clock_gettime(2); and the TerminalControl's calls: tcgetattr,
+// tcsetattr, tcgetpgrp). Outside a handler, call them with held_signals() held off
+// (SignalBlock), so that a handler never sees the state half changed and never writes into the
+// middle of an update.
 //
 // The terminal is never drawn on and its modes are never changed while another process group
 // owns it (a shell that took it back after a stop): the restore string and the saved modes wait
@@ -60,9 +61,10 @@ TakeAgain take_again();
 bool is_let_go();
 
 // Writes an update to the screen while the terminal is taken; false otherwise, or when it did
-// not go out whole. A write that must wait for the terminal waits with wake_mask (the mask
-// found before held_signals() were held off), so that a signal's handler can run meanwhile; the
-// rest is dropped once the terminal is let go or put back, or a break or termination came.
+// not go out whole. A write that must wait for the terminal waits with wake_mask (see
+// terminal_signals.h), so that a signal's handler can run meanwhile; the rest is dropped once
+// the terminal is let go or put back (asked before every write), or a break or termination came
+// while it waited.
 bool write_update(std::string_view bytes, const sigset_t& wake_mask);
 
 }  // namespace briskelm::terminal_restore

@@ -79,6 +79,9 @@ std::array<struct sigaction, handlings.size()> saved_actions;
 std::array<bool, handlings.size()> replaced{};
 std::terminate_handler previous_terminate = nullptr;
 bool guard_alive = false;
+// The mask when the guard was installed: what a wait for a writable or readable descriptor lets
+// through.
+sigset_t mask_at_install;
 
 void install(const Handling& h) {
     struct sigaction action {};
@@ -152,8 +155,13 @@ sigset_t held_signals() {
     return set;
 }
 
+const sigset_t& wake_mask(const SignalBlock& held) {
+    return guard_alive ? mask_at_install : held.previous();
+}
+
 SignalGuard::SignalGuard() {
     if (guard_alive) throw std::logic_error("one SignalGuard at a time");
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &mask_at_install);
     guard_alive = true;
     for (std::size_t i = 0; i < handlings.size(); ++i) {
         const Handling& h = handlings[i];

@@ -20,12 +20,19 @@
 
 #include <signal.h>
 
+#include "posix/signal_block.h"
+
 namespace briskelm {
 
 // The handled signals that are held off (SignalBlock) around every change of the restore point
 // and between a look at the signal flags and the wait that follows; also the mask of every
 // handler, so that no two of them run at once. Made from the one table of handled signals.
 sigset_t held_signals();
+
+// The signal mask of a wait that must wake for the handled signals (ppoll), made while held
+// holds them off: the mask found when the SignalGuard was installed, so that a wait inside a
+// hold nested in another still lets them through; with no guard, the mask found when held began.
+const sigset_t& wake_mask(const SignalBlock& held);
 
 class SignalGuard {
 public:

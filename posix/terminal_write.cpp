@@ -1,6 +1,5 @@
 #include "posix/terminal_write.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,9 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <string>
-
-#include "posix/interrupted_call.h"
 
 namespace briskelm {
 namespace {
@@ -51,7 +47,8 @@ bool giving_up(const WriteWait& wait) {
 }
 
 // Waits until fd takes bytes again; false when the write gives up instead. A descriptor that
-// takes bytes now is written whatever give_up says: only a wait is given up.
+// takes bytes now is written whatever give_up says: only a wait is given up (may_write, asked
+// before every write, is what stops the writes themselves).
 bool wait_until_writable(int fd, const WriteWait& wait, const std::optional<timespec>& deadline) {
     pollfd ready{fd, POLLOUT, 0};
     while (::poll(&ready, 1, 0) == 0) {
@@ -77,6 +74,7 @@ std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait) {
     if (wait.most_milliseconds >= 0) deadline = after(now(), wait.most_milliseconds);
     const std::size_t most = wait.wait_first_and_write_at_most;
     while (!bytes.empty()) {
+        if (wait.may_write != nullptr && !wait.may_write()) break;
         if (most != 0 && !wait_until_writable(fd, wait, deadline)) break;
         const ssize_t n =
             ::write(fd, bytes.data(), most != 0 ? std::min(bytes.size(), most) : bytes.size());
@@ -97,12 +95,6 @@ std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait) {
         break;  // an error, or a write that took nothing and would only spin
     }
     return size - bytes.size();
-}
-
-int open_nonblocking_copy(int fd) {
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    return retry_interrupted(
-        [&] { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK); });
 }
 
 }  // namespace briskelm

@@ -1,6 +1,6 @@
 // The one loop that hands bytes to a file descriptor, for the terminal, redirected standard
-// output and standard error alike. Safe in a signal handler: it calls only write(2), poll(2)
-// and ppoll(2).
+// output and standard error alike. Safe in a signal handler: it calls only write(2), poll(2),
+// ppoll(2) and clock_gettime(2), each async-signal-safe, and allocates nothing.
 #pragma once
 
 #include <signal.h>
@@ -24,6 +24,11 @@ struct WriteWait {
     // writable. For a pipe, with PIPE_BUF: a pipe that polls writable takes that much at once,
     // so a blocking pipe never holds the write and the wait alone can be woken by a signal.
     std::size_t wait_first_and_write_at_most = 0;
+    // Asked before every write(2), even when the descriptor takes bytes now: false drops the
+    // rest. Null: what can go out now goes out, and only a wait is given up (standard output
+    // after a break). For the terminal, which must not be written once it is let go (a stop
+    // that came while the write waited) or put back.
+    bool (*may_write)() = nullptr;
 };
 
 // Writes the bytes, going on after a partial write, a signal and EAGAIN, until all are written,
@@ -35,11 +40,5 @@ std::size_t write_bytes(int fd, std::string_view bytes, const WriteWait& wait = 
 inline bool write_all(int fd, std::string_view bytes, const WriteWait& wait = {}) {
     return write_bytes(fd, bytes, wait) == bytes.size();
 }
-
-// A descriptor of its own for writing to what fd writes to, opened anew (through /proc/self/fd)
-// with O_NONBLOCK, so that a write that must wait returns EAGAIN and the wait can wake for a
-// signal. O_NONBLOCK set on fd itself would change the open file that the shell shares. -1 when
-// it cannot be opened: the caller writes to fd, whose writes may then block.
-int open_nonblocking_copy(int fd);
 
 }  // namespace briskelm

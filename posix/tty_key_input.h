@@ -26,6 +26,7 @@ public:
     // Drops every key decoded and every byte ready now; a sequence under way is read to its end
     // first, so that none of it is left for the next reader of the terminal.
     void discard_waiting() override;
+    bool failed() const override { return read_failed_; }
     bool redirected() const override { return false; }
 
 private:

@@ -77,7 +77,8 @@ RunResult finish_run(Frame& frame, RunServices& services, int signal_number) {
         close_every_file(frame, services);
         const ErrorKey key = frame.current_error();
         if (key >= error::first_start_up_failure) return;
-        if (signal_number == 0 &&
+        // A keyboard that failed cannot answer the prompt: it would end the run at once.
+        if (signal_number == 0 && !services.keys.failed() &&
             key_prompt_due(key, frame.input_redirected(), frame.output_redirected()))
             signal_number = show_key_prompt(services);
         if (services.console.used()) services.console.restore_console();

@@ -15,7 +15,7 @@ RunResult end_run(Frame& frame, RunServices& services, const Ending& ending);
 // The closing sequence of every ending: every open file is closed (an error on the way is
 // reported below the first report and the closing starts over); unless a start-up failure is
 // ending the run, the key prompt where due and the Console put back; then the platform's
-// takeover is put back. A run ended by a signal gets no key prompt.
+// takeover is put back. A run ended by a signal, or whose keyboard failed, gets no key prompt.
 RunResult finish_run(Frame& frame, RunServices& services, int signal_number = 0);
 
 }  // namespace briskelm

@@ -223,6 +223,35 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
     }
 }
 
+// A job continued in the background stops again, in the kernel's stop for a background change
+// of modes, when it tries to take the terminal; a termination sent to it then (bash's `kill %1`:
+// SIGTERM, then SIGCONT since the job is stopped) ends it there, without fg.
+TEST_F(FaultSignalsTest, ATerminationEndsAJobStoppedAgainInTheBackground) {
+    TempDir run_dir;
+    RunRecord record;
+    const std::string continued_file = (record.dir / "continued").string();
+    PtySession s(briskelm_as_job_then(
+        run_dir.path(), record,
+        "read line; bg > /dev/null; echo > '" + continued_file + "'; read line"));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(type_john(s));
+    const auto pid = record.line(record.pid_file());
+    ASSERT_TRUE(pid);
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
+    ASSERT_TRUE(wait_until_stopped(s, *pid));
+    ASSERT_TRUE(wait_watching(s, [&] { return record.line(record.dir / "stopped").has_value(); }));
+    s.send(keys::ctrl_enter);  // the shell's read; then bg
+    ASSERT_TRUE(wait_watching(s, [&] { return record.line(continued_file).has_value(); }));
+    ASSERT_TRUE(wait_until_stopped(s, *pid)) << "it runs on in the background";
+
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
+    ASSERT_EQ(kill(std::stoi(*pid), SIGCONT), 0);
+    EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
+        << "still there, in state " << process_state(*pid).value_or('-');
+    EXPECT_FALSE(read_file(run_dir / "DOOR.SYS"));
+}
+
 // BRISKELM under strace, each opening of DOOR.SYS held for a second and logged to the record's
 // trace file, so that a signal sent once the first opening is logged arrives while the file is
 // being written. The program's own process id goes to the record's pid file. Empty when strace

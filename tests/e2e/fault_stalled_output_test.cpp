@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -72,6 +74,163 @@ TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStop
             wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
         EXPECT_EQ(record.line(record.status_file()), c.status);
     }
+}
+
+// How many write calls the process has made, those that wrote nothing (EAGAIN) included, from
+// /proc; nullopt once it is gone.
+std::optional<long> write_calls(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/io");
+    for (std::string key; in >> key;) {
+        long value = 0;
+        in >> value;
+        if (key == "syscw:") return value;
+    }
+    return std::nullopt;
+}
+
+// Whether the process sleeps inside write(2), from /proc: a blocking write held by the
+// terminal.
+bool sleeps_in_write(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/syscall");
+    long number = -1;
+    return in >> number && number == SYS_write;
+}
+
+// Waits until the process waits for the terminal to take a write: it has tried another write
+// and then sleeps (with the terminal's output stopped, that sleep is the wait for it), or it
+// sleeps inside a write that blocks.
+::testing::AssertionResult wait_for_a_write_that_waits(PtySession& s, const std::string& pid,
+                                                       long writes_before) {
+    return wait_watching(s, [&] {
+        return (write_calls(pid).value_or(0) > writes_before && process_state(pid) == 'S') ||
+               sleeps_in_write(pid);
+    });
+}
+
+// Where /proc is missing, the screen's non-blocking copy is opened by the terminal's name: a
+// termination still ends the run while the echo waits for the stopped terminal.
+TEST(FaultStalledOutputTest, WithoutProcATerminationStillEndsTheRunWhileTheOutputIsStopped) {
+    TempDir dir;
+    RunRecord record;
+    Command command = briskelm_job(dir.path(), record);
+    command.environment["LD_PRELOAD"] = NO_PROC_FD_LIBRARY;
+    // A sanitized program would refuse a library preloaded before its runtime.
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    command.environment["ASAN_OPTIONS"] =
+        std::string(asan_options != nullptr ? asan_options : "") + ":verify_asan_link_order=0";
+    PtySession s(command);
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+    const auto pid = record.line(record.pid_file());
+    ASSERT_TRUE(pid);
+
+    slave->stop_output();
+    const long writes_before = write_calls(*pid).value_or(0);
+    s.send("John");  // its echo cannot go out
+    ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
+    EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
+        << "still running while the output is stopped";
+    EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
+    slave->start_output();
+    EXPECT_TRUE(wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+    EXPECT_EQ(record.line(record.status_file()), by_signal(SIGTERM));
+}
+
+// A repaint, not only the echo of a key, may be what waits for the stopped terminal: a
+// termination still ends the run then.
+TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTerminal) {
+    struct Repaint {
+        const char* name;
+        std::function<void(PtySession&, int pid)> cause;
+    };
+    const Repaint repaints[] = {
+        {"a new window size",
+         [](PtySession& s, int) {
+             s.resize({30, 100});
+         }},
+        {"SIGCONT in the foreground: drawn in full",
+         [](PtySession&, int pid) { kill(pid, SIGCONT); }},
+    };
+    for (const Repaint& r : repaints) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        RunRecord record;
+        PtySession s(briskelm_job(dir.path(), record));
+        const auto slave = SlaveSide::open(record);
+        ASSERT_TRUE(slave);
+        ASSERT_TRUE(wait_for_question(s));
+        const auto pid = record.line(record.pid_file());
+        ASSERT_TRUE(pid);
+
+        slave->stop_output();
+        const long writes_before = write_calls(*pid).value_or(0);
+        r.cause(s, std::stoi(*pid));
+        ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
+        ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
+        EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
+            << "still running while the output is stopped";
+        EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
+        slave->start_output();
+        EXPECT_TRUE(
+            wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+        EXPECT_EQ(record.line(record.status_file()), by_signal(SIGTERM));
+    }
+}
+
+// BRISKELM as a job of a shell with job control, which records the program's process id, then
+// a line once the job has stopped, and then goes on with steps: shell commands, each of which
+// may read a line from the terminal first.
+Command briskelm_job_then(const std::filesystem::path& directory, const RunRecord& record,
+                          const std::string& steps) {
+    const std::string script = "set -m; " + record_terminal(record) +
+                               "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
+                               record.pid_file().string() + "'; echo > '" +
+                               (record.dir / "stopped").string() + "'; " + steps;
+    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+}
+
+// An echo that waits for the stopped terminal when a stop comes is dropped with the terminal:
+// continued in the background (the output going again meanwhile), the run writes nothing over
+// the shell, and after fg it draws the screen with the key in its place.
+TEST(FaultStalledOutputTest, AStopDropsTheEchoThatWaitsAndNothingIsWrittenInTheBackground) {
+    TempDir dir;
+    RunRecord record;
+    const std::string continued_file = (record.dir / "continued").string();
+    PtySession s(briskelm_job_then(dir.path(), record,
+                                   "read line; bg > /dev/null; echo > '" + continued_file +
+                                       "'; read line; fg > /dev/null; echo $? > '" +
+                                       record.status_file().string() + "'"));
+    const auto slave = SlaveSide::open(record);
+    ASSERT_TRUE(slave);
+    ASSERT_TRUE(wait_for_question(s));
+    const auto pid = record.line(record.pid_file());
+    ASSERT_TRUE(pid);
+
+    slave->stop_output();
+    const long writes_before = write_calls(*pid).value_or(0);
+    s.send("Q");
+    ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
+    ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
+    ASSERT_TRUE(wait_watching(s, [&] { return process_state(*pid) == 'T'; }));
+    slave->start_output();
+    ASSERT_TRUE(wait_watching(s, [&] { return record.line(record.dir / "stopped").has_value(); }));
+    const std::size_t written_before = s.received().size();
+
+    s.send(keys::ctrl_enter);  // the shell's read; then bg
+    ASSERT_TRUE(wait_watching(s, [&] { return record.line(continued_file).has_value(); }));
+    ASSERT_TRUE(wait_watching(s, [&] { return process_state(*pid) == 'T'; }))
+        << "it runs on in the background";
+    std::string drawn = s.received().substr(written_before);
+    std::erase_if(drawn, [](char b) { return b == '\r' || b == '\n'; });  // the shell's echo
+    EXPECT_EQ(drawn, "") << "drawn in the background";
+
+    s.send(keys::ctrl_enter);  // the shell's read; then fg
+    ASSERT_TRUE(wait_for_row(s, question_row, std::string(question) + "Q"));
+    s.send(keys::enter);
+    EXPECT_TRUE(wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+    EXPECT_EQ(record.line(record.status_file()), "0");
 }
 
 TEST(FaultStalledOutputTest, SignalsEndTheRunWhileStandardOutputIsAPipeNobodyReads) {

@@ -181,6 +181,7 @@ TEST(FaultStreamsTest, AKeyboardThatCannotBeReadIsADeviceError) {
     EXPECT_TRUE(row_is(s, question_row + 1,
                        text_matching("Device I/O error in module BRISKELM at address"
                                      " [0-9A-F]{4}:[0-9A-F]{4}")));
+    EXPECT_EQ(s.screen_text().find(key_prompt), std::string::npos) << "no key can answer it";
     EXPECT_EQ(read_file(dir / "DOOR.SYS"), old_door_sys);
     expect_terminal_put_back(s, *slave);
 }

@@ -213,7 +213,7 @@ TEST_F(TerminalTest, SigcontLetsTheRunTakeTheTerminalAgain) {
     Terminal terminal(descriptors(), Terminal::Signals::handled);
     ASSERT_EQ(kill(getpid(), SIGCONT), 0);  // as after a SIGSTOP, which nothing could see
     EXPECT_EQ(signal_flags::continued, 1);
-    EXPECT_TRUE(terminal.let_go()) << "nothing drawn until it is found in the foreground";
+    EXPECT_TRUE(terminal.is_let_go()) << "nothing drawn until it is found in the foreground";
     EXPECT_FALSE(terminal.write("x"));
     EXPECT_EQ(terminal.take_again(), TakeAgain::taken_again);
     EXPECT_TRUE(raw_now());

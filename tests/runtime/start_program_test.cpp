@@ -270,6 +270,19 @@ TEST(RunEnding, EndOfInputAnswersThePrompt) {
     EXPECT_EQ(rig.console.cursor_row(), 5);
 }
 
+TEST(RunEnding, AKeyboardThatFailedGetsNoPrompt) {
+    Rig rig;
+    rig.keys.keyboard_failed = true;
+    const RunResult result = rig.run(false, false, [&](Frame& frame) {
+        rig.last_step(frame, 0x0052, [] { raise_error(error::device_io_error); });
+    });
+    EXPECT_EQ(result.exit_code, 57);
+    EXPECT_EQ(rig.events, (Events{"console restored", "put_back"}));
+    EXPECT_EQ(rig.row(2), "Device I/O error in module BRISKELM at address 1F3A:0052");
+    EXPECT_EQ(rig.row(4), "");
+    EXPECT_EQ(rig.keys.waits, 0);
+}
+
 TEST(RunEnding, EachEndingWritesItsOwnTextAndFinishesOnce) {
     struct Case {
         const char* name;

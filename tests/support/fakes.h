@@ -80,8 +80,10 @@ public:
         while (!keys.empty() && !keys.front().after_pause) keys.pop_front();
     }
     bool redirected() const override { return redirected_; }
+    bool failed() const override { return keyboard_failed; }
 
     std::deque<Entry> keys;
+    bool keyboard_failed = false;
     int waits = 0;
     int discards = 0;
 
