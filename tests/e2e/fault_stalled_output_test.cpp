@@ -112,7 +112,7 @@ bool sleeps_in_write(const std::string& pid) {
 TEST(FaultStalledOutputTest, WithoutProcATerminationStillEndsTheRunWhileTheOutputIsStopped) {
     TempDir dir;
     RunRecord record;
-    Command command = briskelm_job(dir.path(), record);
+    Command command = briskelm_as_job(dir.path(), record, {.then = record_status(record)});
     command.environment["LD_PRELOAD"] = NO_PROC_FD_LIBRARY;
     // A sanitized program would refuse a library preloaded before its runtime.
     const char* asan_options = std::getenv("ASAN_OPTIONS");
@@ -157,7 +157,7 @@ TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTermi
         SCOPED_TRACE(r.name);
         TempDir dir;
         RunRecord record;
-        PtySession s(briskelm_job(dir.path(), record));
+        PtySession s(briskelm_as_job(dir.path(), record, {.then = record_status(record)}));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
         ASSERT_TRUE(wait_for_question(s));
@@ -184,11 +184,9 @@ TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTermi
 // may read a line from the terminal first.
 Command briskelm_job_then(const std::filesystem::path& directory, const RunRecord& record,
                           const std::string& steps) {
-    const std::string script = "set -m; " + record_terminal(record) +
-                               "sh -c 'echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
-                               record.pid_file().string() + "'; echo > '" +
-                               (record.dir / "stopped").string() + "'; " + steps;
-    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+    return briskelm_as_job(
+        directory, record,
+        {.then = "echo > '" + (record.dir / "stopped").string() + "'; " + steps});
 }
 
 // An echo that waits for the stopped terminal when a stop comes is dropped with the terminal:
