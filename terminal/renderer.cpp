@@ -179,6 +179,15 @@ bool Renderer::foreground_seen(int row, int column, const Cell& cell) const {
     return !is_blank(cell.character) || cursor_cell_ == Position{row, column};
 }
 
+bool Renderer::foreground_sent(int row, int column, const Cell& cell) const {
+    return foreground_seen(row, column, cell) || from_cursor_on(row, column);
+}
+
+bool Renderer::from_cursor_on(int row, int column) const {
+    return cursor_cell_ && (row > cursor_cell_->row ||
+                            (row == cursor_cell_->row && column >= cursor_cell_->column));
+}
+
 std::string Renderer::render(const Screen& screen) {
     const TerminalSize terminal = terminal_for(screen);
     const int shown_rows = std::min(screen.rows, terminal.rows);
@@ -319,15 +328,14 @@ void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int fi
         return;
     }
     const int last = by_el < by_ech ? shown_columns_ : last_dirty;
-    // The erase leaves the foreground of the moment in its cells, the cursor's among them.
+    // The erase leaves the foreground of the moment in its cells: the cursor's own if it is
+    // among them, else the first's from the cursor on.
     const bool cursor_erased = cursor_cell_ && cursor_cell_->row == row &&
                                cursor_cell_->column >= first && cursor_cell_->column <= last;
-    set_attribute(cursor_erased
-                      ? static_cast<std::uint8_t>(
-                            (blank.attribute & 0xF0) |
-                            foreground_of(screen.at(model_row, cursor_cell_->column).attribute))
-                      : blank.attribute,
-                  cursor_erased, out);
+    const int coloured = cursor_erased ? cursor_cell_->column : first;
+    const std::uint8_t colours = static_cast<std::uint8_t>(
+        (blank.attribute & 0xF0) | foreground_of(screen.at(model_row, coloured).attribute));
+    set_attribute(colours, cursor_erased || from_cursor_on(row, first), out);
     const std::uint8_t left = *attribute_ & 0x7F;
     out += by_el < by_ech ? std::string(erase_to_row_end) : erase_cells;
     for (int column = first; column <= last; ++column) shown(row, column) = Shown{' ', left, false};
@@ -335,7 +343,7 @@ void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int fi
 
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
-    set_attribute(cell.attribute, foreground_seen(row, column, cell), out);
+    set_attribute(cell.attribute, foreground_sent(row, column, cell), out);
     put_glyph(cell.character, out);
     shown(row, column) = Shown{cell.character, *attribute_, false};
     // With auto-wrap off the terminal's cursor sticks at its last column.
@@ -349,7 +357,7 @@ void Renderer::reach(const Screen& screen, int row, int model_row, int column, s
         std::string again;
         for (int c = position_->column; c < column; ++c) {
             const Cell& cell = screen.at(model_row, c);
-            const bool same = foreground_seen(row, c, cell)
+            const bool same = foreground_sent(row, c, cell)
                                   ? cell.attribute == *attribute_
                                   : (cell.attribute & 0xF0) == (*attribute_ & 0xF0);
             if (!same) {

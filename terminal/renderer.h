@@ -51,8 +51,11 @@
 //     seen, so blanks are drawn in whatever foreground the terminal has at the time. Except
 //     under the cursor: xterm, like the PC, draws the cursor in the foreground of the cell it
 //     stands on, so the blank a shown cursor is placed on is made to hold the model's
-//     foreground (sent again, or erased in it, before the cursor is placed). That also holds
-//     for the last update of the run, whose cursor is where the shell goes on.
+//     foreground (sent in it, or sent again and stepped back to, before the cursor is placed),
+//     the last update of the run's too. And blanks from the cursor on, where it goes next
+//     (the typed keys move it along them, and after the run the shell's cursor stands on
+//     them), go in their own foreground when they are sent anyway: a colour change where one
+//     is needed, never a cell more.
 // The alternate screen is never used: what was drawn stays on the terminal after the run.
 #pragma once
 
@@ -158,6 +161,12 @@ private:
     // Whether the cell's foreground can be seen: it is a glyph, or the shown cursor of this
     // update stands on it.
     bool foreground_seen(int row, int column, const Cell& cell) const;
+    // Whether the cell, when it is sent, goes in its own foreground: it is seen, or it is a
+    // blank from the shown cursor on, where the cursor goes next (the typed keys move it
+    // along them, and after the run the shell's cursor stands on them). That costs a colour
+    // change where one is needed, never a cell more.
+    bool foreground_sent(int row, int column, const Cell& cell) const;
+    bool from_cursor_on(int row, int column) const;
 
     RenderOptions options_;
     TerminalSize size_;

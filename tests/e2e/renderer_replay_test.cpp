@@ -228,6 +228,30 @@ TerminalCell expected_cell(const Cell& cell) {
     return ::testing::AssertionSuccess();
 }
 
+// What the shell's cursor stands on after the run: the blanks from the run's last cursor on (the
+// shell's prompt goes on from there) hold the model's foreground, light grey at the run's end.
+// Not on a terminal shorter than the model: where its window of rows moves, a row's blanks keep
+// the foreground they had, unseen until a shell's cursor comes.
+::testing::AssertionResult leaves_blanks_for_the_shell(const Emulator& emulator,
+                                                       const Screen& model) {
+    const Size size = emulator.size();
+    const int shown_rows = std::min(model.rows, size.rows);
+    const int shown_columns = std::min(model.width, size.columns);
+    const int offset = std::clamp(model.cursor.row - size.rows, 0, model.rows - shown_rows);
+    for (int row = model.cursor.row - offset; row <= shown_rows; ++row) {
+        const int from = row == model.cursor.row - offset ? model.cursor.column : 1;
+        for (int column = from; column <= shown_columns; ++column) {
+            const TerminalCell want = expected_cell(model.at(row + offset, column));
+            const TerminalCell got = emulator.cell(row, column);
+            if (want.text == " " && got != want) {
+                return ::testing::AssertionFailure()
+                       << "cell " << Position{row, column} << " is " << got << ", not " << want;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct Way {
     const char* name;
     RenderOptions options;
@@ -241,6 +265,7 @@ const Way ways[] = {
 TEST(RendererReplay, EveryStepShowsTheModel) {
     std::vector<Step> steps = run_steps();
     ASSERT_GE(steps.size(), 14u) << "the question, ten keys, Backspace, Home, End, the end";
+    const std::size_t the_end = steps.size() - 1;
     for (Step& step : colourful_steps()) steps.push_back(std::move(step));
     const Size sizes[] = {{25, 80}, {30, 100}, {20, 70}, {5, 80}};
     for (const Way& way : ways) {
@@ -250,10 +275,13 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
             Renderer renderer(way.options);
             renderer.set_terminal_size(size);
             Emulator emulator(size);
-            for (const Step& step : steps) {
-                SCOPED_TRACE(step.name);
-                emulator.feed(renderer.render(step.screen));
-                ASSERT_TRUE(shows_model(emulator, step.screen, way.bce));
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                SCOPED_TRACE(steps[i].name);
+                emulator.feed(renderer.render(steps[i].screen));
+                ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
+                if (i == the_end && size.rows >= steps[i].screen.rows) {
+                    ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps[i].screen));
+                }
             }
         }
     }
@@ -286,6 +314,7 @@ TEST(RendererReplay, ChangesOfSizeShowTheModel) {
                 emulator.feed(renderer.render(steps[i].screen));
                 ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
             }
+            ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps.back().screen));
         }
     }
 }
@@ -311,6 +340,7 @@ TEST(RendererReplay, TakenAgainAfterAStopShowsTheModel) {
             emulator.feed(renderer.render(steps[i].screen));
             ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
         }
+        ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps.back().screen));
     }
 }
 
