@@ -168,9 +168,24 @@ bool Renderer::looks_right(int row, int column, const Cell& cell) {
     const Shown& s = shown(row, column);
     if (s.plain || background_of(s.attribute) != background_of(cell.attribute)) return false;
     if (is_blank(cell.character) && is_blank(s.character)) {
-        return blinks(s.attribute) == blinks(cell.attribute);
+        if (blinks(s.attribute) != blinks(cell.attribute)) return false;
+        return !foreground_seen(row, column, cell) ||
+               foreground_of(s.attribute) == foreground_of(cell.attribute);
     }
     return s.character == cell.character && s.attribute == cell.attribute;
+}
+
+bool Renderer::foreground_seen(int row, int column, const Cell& cell) const {
+    return !is_blank(cell.character) || cursor_cell_ == Position{row, column};
+}
+
+bool Renderer::foreground_sent(int row, int column, const Cell& cell) const {
+    return foreground_seen(row, column, cell) || from_cursor_on(row, column);
+}
+
+bool Renderer::from_cursor_on(int row, int column) const {
+    return cursor_cell_ && (row > cursor_cell_->row ||
+                            (row == cursor_cell_->row && column >= cursor_cell_->column));
 }
 
 std::string Renderer::render(const Screen& screen) {
@@ -179,6 +194,13 @@ std::string Renderer::render(const Screen& screen) {
     const int shown_columns = std::min(screen.width, terminal.columns);
     const int row_offset =
         std::clamp(screen.cursor.row - terminal.rows, 0, screen.rows - shown_rows);
+
+    cursor_cell_.reset();
+    if (!screen.cursor.hidden()) {
+        const Position at{std::clamp(screen.cursor.row - row_offset, 1, terminal.rows),
+                          std::clamp(screen.cursor.column, 1, terminal.columns)};
+        if (at.row <= shown_rows && at.column <= shown_columns) cursor_cell_ = at;
+    }
 
     std::string out;
     if (!shown_.empty() && (model_rows_ != screen.rows || model_width_ != screen.width)) {
@@ -298,22 +320,30 @@ void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int fi
     const bool to_row_end = run_end == shown_columns_ && shown_columns_ == terminal_.columns;
     const std::size_t by_el = to_row_end ? erase_to_row_end.size() : SIZE_MAX;
 
-    set_attribute(blank.attribute, false, out);
     if (by_spaces <= by_ech && by_spaces <= by_el) {
+        set_attribute(blank.attribute, false, out);
         for (int column = first; column <= last_dirty; ++column) {
             put_cell(row, column, screen.at(model_row, column), out);
         }
         return;
     }
-    const std::uint8_t left = *attribute_ & 0x7F;
     const int last = by_el < by_ech ? shown_columns_ : last_dirty;
+    // The erase leaves the foreground of the moment in its cells: the cursor's own if it is
+    // among them, else the first's from the cursor on.
+    const bool cursor_erased = cursor_cell_ && cursor_cell_->row == row &&
+                               cursor_cell_->column >= first && cursor_cell_->column <= last;
+    const int coloured = cursor_erased ? cursor_cell_->column : first;
+    const std::uint8_t colours = static_cast<std::uint8_t>(
+        (blank.attribute & 0xF0) | foreground_of(screen.at(model_row, coloured).attribute));
+    set_attribute(colours, cursor_erased || from_cursor_on(row, first), out);
+    const std::uint8_t left = *attribute_ & 0x7F;
     out += by_el < by_ech ? std::string(erase_to_row_end) : erase_cells;
     for (int column = first; column <= last; ++column) shown(row, column) = Shown{' ', left, false};
 }
 
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
     move_to(row, column, out);
-    set_attribute(cell.attribute, !is_blank(cell.character), out);
+    set_attribute(cell.attribute, foreground_sent(row, column, cell), out);
     put_glyph(cell.character, out);
     shown(row, column) = Shown{cell.character, *attribute_, false};
     // With auto-wrap off the terminal's cursor sticks at its last column.
@@ -327,9 +357,9 @@ void Renderer::reach(const Screen& screen, int row, int model_row, int column, s
         std::string again;
         for (int c = position_->column; c < column; ++c) {
             const Cell& cell = screen.at(model_row, c);
-            const bool same = is_blank(cell.character)
-                                  ? (cell.attribute & 0xF0) == (*attribute_ & 0xF0)
-                                  : cell.attribute == *attribute_;
+            const bool same = foreground_sent(row, c, cell)
+                                  ? cell.attribute == *attribute_
+                                  : (cell.attribute & 0xF0) == (*attribute_ & 0xF0);
             if (!same) {
                 again.clear();
                 break;

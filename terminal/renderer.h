@@ -48,7 +48,14 @@
 //   - A hidden cursor is not moved: it stays behind the last cell drawn, where a PC's next
 //     output would go too, and is placed when it is shown again.
 //   - What a blank cell shows is its background (and blink): its foreground colour cannot be
-//     seen, so blanks are drawn in whatever foreground the terminal has at the time.
+//     seen, so blanks are drawn in whatever foreground the terminal has at the time. Except
+//     under the cursor: xterm, like the PC, draws the cursor in the foreground of the cell it
+//     stands on, so the blank a shown cursor is placed on is made to hold the model's
+//     foreground (sent in it, or sent again and stepped back to, before the cursor is placed),
+//     the last update of the run's too. And blanks from the cursor on, where it goes next
+//     (the typed keys move it along them, and after the run the shell's cursor stands on
+//     them), go in their own foreground when they are sent anyway: a colour change where one
+//     is needed, never a cell more.
 // The alternate screen is never used: what was drawn stays on the terminal after the run.
 #pragma once
 
@@ -115,7 +122,10 @@ private:
     enum class CursorShape { underline, block };
 
     // What the terminal is known to show in one cell. `plain`: blank in the terminal's own
-    // colours, as its erase left it without bce; no screen cell looks like that.
+    // colours, as its erase left it without bce; no screen cell looks like that. Otherwise the
+    // attribute is the cell's own, the foreground of a blank included: the colours of the
+    // moment it was sent or erased in (an erase keeps the foreground too, as xterm and libvterm
+    // do), which is seen only when the cursor stands on it.
     struct Shown {
         std::uint8_t character = ' ';
         std::uint8_t attribute = 0x07;
@@ -148,6 +158,15 @@ private:
     void place_cursor(const Screen& screen, int row_offset, std::string& out);
     Shown& shown(int row, int column);
     bool looks_right(int row, int column, const Cell& cell);
+    // Whether the cell's foreground can be seen: it is a glyph, or the shown cursor of this
+    // update stands on it.
+    bool foreground_seen(int row, int column, const Cell& cell) const;
+    // Whether the cell, when it is sent, goes in its own foreground: it is seen, or it is a
+    // blank from the shown cursor on, where the cursor goes next (the typed keys move it
+    // along them, and after the run the shell's cursor stands on them). That costs a colour
+    // change where one is needed, never a cell more.
+    bool foreground_sent(int row, int column, const Cell& cell) const;
+    bool from_cursor_on(int row, int column) const;
 
     RenderOptions options_;
     TerminalSize size_;
@@ -165,6 +184,9 @@ private:
     bool modes_known_ = false;  // the modes put as a fresh terminal has them, since invalidate
     // What the terminal is known to be doing; no value means unknown, so it is always sent.
     std::optional<Position> position_;
+    // The cell of the model the cursor of the update being rendered stands on, on the
+    // terminal; none while the cursor is hidden or outside the model.
+    std::optional<Position> cursor_cell_;
     std::optional<std::uint8_t> attribute_;
     std::optional<bool> cursor_shown_;
     std::optional<CursorShape> cursor_shape_;

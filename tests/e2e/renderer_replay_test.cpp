@@ -192,22 +192,28 @@ TerminalCell expected_cell(const Cell& cell) {
 // What the terminal must show for the model: the model in its top left corner (a window of its
 // rows around the cursor when the terminal is shorter), the rest blank in the terminal's own
 // colours, or with bce in the colours of the erase (light grey on black for every screen that
-// is erased here), and the cursor where the model has it.
+// is erased here), and the cursor where the model has it. A blank's foreground is compared only
+// under a shown cursor, which terminals (xterm, like the PC) draw in the foreground of its cell.
 ::testing::AssertionResult shows_model(const Emulator& emulator, const Screen& model, bool bce) {
     const Size size = emulator.size();
     const int shown_rows = std::min(model.rows, size.rows);
     const int shown_columns = std::min(model.width, size.columns);
     const int offset = std::clamp(model.cursor.row - size.rows, 0, model.rows - shown_rows);
+    const Position cursor{std::clamp(model.cursor.row - offset, 1, size.rows),
+                          std::clamp(model.cursor.column, 1, size.columns)};
     for (int row = 1; row <= size.rows; ++row) {
         for (int column = 1; column <= size.columns; ++column) {
             const bool in_model = row <= shown_rows && column <= shown_columns;
             const TerminalCell outside = bce ? pc_cell(" ", 7, 0) : TerminalCell{};
             TerminalCell want = in_model ? expected_cell(model.at(row + offset, column)) : outside;
             TerminalCell got = emulator.cell(row, column);
-            if (want.text == " ") got.fg = want.fg;  // a blank shows no foreground
+            const bool under_cursor =
+                in_model && !model.cursor.hidden() && cursor == Position{row, column};
+            if (want.text == " " && !under_cursor) got.fg = want.fg;  // no foreground seen
             if (got != want) {
                 return ::testing::AssertionFailure()
-                       << "cell " << Position{row, column} << " is " << got << ", not " << want;
+                       << "cell " << Position{row, column} << " is " << got << ", not " << want
+                       << (under_cursor ? " (under the cursor)" : "");
             }
         }
     }
@@ -215,12 +221,32 @@ TerminalCell expected_cell(const Cell& cell) {
         return ::testing::AssertionFailure()
                << "the cursor is " << (emulator.cursor_visible() ? "shown" : "hidden");
     }
-    if (!model.cursor.hidden()) {
-        const Position want{std::clamp(model.cursor.row - offset, 1, size.rows),
-                            std::clamp(model.cursor.column, 1, size.columns)};
-        if (emulator.cursor() != want) {
-            return ::testing::AssertionFailure()
-                   << "the cursor is at " << emulator.cursor() << ", not " << want;
+    if (!model.cursor.hidden() && emulator.cursor() != cursor) {
+        return ::testing::AssertionFailure()
+               << "the cursor is at " << emulator.cursor() << ", not " << cursor;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What the shell's cursor stands on after the run: the blanks from the run's last cursor on (the
+// shell's prompt goes on from there) hold the model's foreground, light grey at the run's end.
+// Not on a terminal shorter than the model: where its window of rows moves, a row's blanks keep
+// the foreground they had, unseen until a shell's cursor comes.
+::testing::AssertionResult leaves_blanks_for_the_shell(const Emulator& emulator,
+                                                       const Screen& model) {
+    const Size size = emulator.size();
+    const int shown_rows = std::min(model.rows, size.rows);
+    const int shown_columns = std::min(model.width, size.columns);
+    const int offset = std::clamp(model.cursor.row - size.rows, 0, model.rows - shown_rows);
+    for (int row = model.cursor.row - offset; row <= shown_rows; ++row) {
+        const int from = row == model.cursor.row - offset ? model.cursor.column : 1;
+        for (int column = from; column <= shown_columns; ++column) {
+            const TerminalCell want = expected_cell(model.at(row + offset, column));
+            const TerminalCell got = emulator.cell(row, column);
+            if (want.text == " " && got != want) {
+                return ::testing::AssertionFailure()
+                       << "cell " << Position{row, column} << " is " << got << ", not " << want;
+            }
         }
     }
     return ::testing::AssertionSuccess();
@@ -239,6 +265,7 @@ const Way ways[] = {
 TEST(RendererReplay, EveryStepShowsTheModel) {
     std::vector<Step> steps = run_steps();
     ASSERT_GE(steps.size(), 14u) << "the question, ten keys, Backspace, Home, End, the end";
+    const std::size_t the_end = steps.size() - 1;
     for (Step& step : colourful_steps()) steps.push_back(std::move(step));
     const Size sizes[] = {{25, 80}, {30, 100}, {20, 70}, {5, 80}};
     for (const Way& way : ways) {
@@ -248,39 +275,72 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
             Renderer renderer(way.options);
             renderer.set_terminal_size(size);
             Emulator emulator(size);
-            for (const Step& step : steps) {
-                SCOPED_TRACE(step.name);
-                emulator.feed(renderer.render(step.screen));
-                ASSERT_TRUE(shows_model(emulator, step.screen, way.bce));
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                SCOPED_TRACE(steps[i].name);
+                emulator.feed(renderer.render(steps[i].screen));
+                ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
+                if (i == the_end && size.rows >= steps[i].screen.rows) {
+                    ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps[i].screen));
+                }
             }
         }
     }
 }
 
 // A window dragged: the size changes while the question waits, each new size drawn over
-// whatever the last one left, down to fewer rows than the model, then back.
+// whatever the last one left, down to fewer rows than the model, then back; then the rest of
+// the run. Once with "John S" typed (the cursor on a blank the erase made), once after "John
+// Smith" and Backspace (the cursor on the blank the Backspace left, in the name's colour).
 TEST(RendererReplay, ChangesOfSizeShowTheModel) {
     const std::vector<Step> steps = run_steps();
     const Size sizes[] = {{30, 100}, {26, 81}, {24, 80}, {12, 40}, {25, 80}, {3, 10}, {25, 80}};
+    const std::size_t resized_after[] = {6, 11};  // keys
+    for (const Way& way : ways) {
+        for (const std::size_t keys : resized_after) {
+            SCOPED_TRACE(testing::Message() << way.name << ", resized after " << keys << " keys");
+            Renderer renderer(way.options);
+            renderer.set_terminal_size({25, 80});
+            Emulator emulator({25, 80});
+            for (std::size_t i = 0; i <= keys; ++i) emulator.feed(renderer.render(steps[i].screen));
+            for (const Size size : sizes) {
+                SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
+                emulator.resize(size);
+                renderer.set_terminal_size(size);
+                emulator.feed(renderer.render(steps[keys].screen));
+                ASSERT_TRUE(shows_model(emulator, steps[keys].screen, way.bce));
+            }
+            for (std::size_t i = keys + 1; i < steps.size(); ++i) {
+                SCOPED_TRACE(steps[i].name);
+                emulator.feed(renderer.render(steps[i].screen));
+                ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
+            }
+            ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps.back().screen));
+        }
+    }
+}
+
+// A stop after "John Smith" and Backspace: another program draws in its own colours (an erase
+// and blanks in magenta), then the run is taken again, draws everything once more and goes on
+// to its end.
+TEST(RendererReplay, TakenAgainAfterAStopShowsTheModel) {
+    const std::vector<Step> steps = run_steps();
+    const std::size_t stopped_after = 11;  // keys
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         Renderer renderer(way.options);
         renderer.set_terminal_size({25, 80});
         Emulator emulator({25, 80});
-        const std::size_t typed = 6;  // "John " typed: the cursor shown behind it
-        for (std::size_t i = 0; i <= typed; ++i) emulator.feed(renderer.render(steps[i].screen));
-        for (const Size size : sizes) {
-            SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows);
-            emulator.resize(size);
-            renderer.set_terminal_size(size);
-            emulator.feed(renderer.render(steps[typed].screen));
-            ASSERT_TRUE(shows_model(emulator, steps[typed].screen, way.bce));
+        for (std::size_t i = 0; i <= stopped_after; ++i) {
+            emulator.feed(renderer.render(steps[i].screen));
         }
-        for (std::size_t i = typed + 1; i < steps.size(); ++i) {
+        emulator.feed("\x1b[0;95;40m\x1b[H\x1b[2J$ fg" + std::string(70, ' ') + "\r\n");
+        renderer.invalidate();
+        for (std::size_t i = stopped_after; i < steps.size(); ++i) {
             SCOPED_TRACE(steps[i].name);
             emulator.feed(renderer.render(steps[i].screen));
             ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
         }
+        ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps.back().screen));
     }
 }
 

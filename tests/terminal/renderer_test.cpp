@@ -373,6 +373,55 @@ TEST(Renderer, CellsComeBeforeTheCursorIsPlaced) {
     EXPECT_EQ(renderer.render(s), "\x1b[Hx\x1b[2;5H");
 }
 
+// The cursor is drawn in the foreground of the cell it stands on, so the blank under a shown
+// cursor gets its own foreground: sent in it, or sent again and stepped back to where it is not
+// yet the terminal's; other blanks take the colours of the moment. A red "ab" and, as a
+// Backspace leaves it, a red blank behind it, then blanks in grey.
+TEST(Renderer, TheBlankUnderTheCursorHoldsItsForeground) {
+    struct Step {
+        const char* name;
+        int cursor_column;
+        std::uint8_t colour_of_4;
+        std::string bce, without_bce;
+    };
+    const Step steps[] = {
+        {"the red blank under the cursor sent, though bce erased it", 3, 0x07,
+         erase_in_colour + "\x1b[91mab \b\x1b[3 q\x1b[?25h",
+         erase + "\x1b[0;91;40mab \x1b[37m   \r\x1b[2C\x1b[3 q\x1b[?25h"},
+        {"two blanks sent again in the colours of the moment, in place of a move", 5, 0x07, "  ",
+         "  "},
+        {"back onto a grey blank just sent in red: sent again in grey", 4, 0x07, "\b\x1b[37m \b",
+         "\b"},
+        {"the blank under the cursor turned red", 4, 0x0C, "\x1b[91m \b", "\x1b[91m \b"},
+    };
+    for (const bool erases_in_colour : {true, false}) {
+        Renderer renderer(erases_in_colour ? bce : RenderOptions{});
+        Screen s = screen_of({"ab    "});
+        for (int column = 1; column <= 3; ++column) s.at(1, column).attribute = 0x0C;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << step.name << (erases_in_colour ? " (bce)" : ""));
+            show_cursor(s, 1, step.cursor_column, 6);
+            s.at(1, 4).attribute = step.colour_of_4;
+            EXPECT_EQ(renderer.render(s), erases_in_colour ? step.bce : step.without_bce);
+        }
+    }
+}
+
+// Without bce every blank is sent: those before the cursor in the colours of the moment, the one
+// under it and those after it (where the typed keys and, after the run, the shell's cursor go)
+// in their own foreground, which here costs one colour change.
+TEST(Renderer, BlanksFromTheCursorOnAreSentInTheirForeground) {
+    Screen s = screen_of({"ab    "});
+    s.at(1, 1).attribute = 0x0B;
+    s.at(1, 2).attribute = 0x0B;
+    show_cursor(s, 1, 3, 6);
+    Renderer at_three;
+    EXPECT_EQ(at_three.render(s), erase + "\x1b[0;96;40mab\x1b[37m    \r\x1b[2C\x1b[3 q\x1b[?25h");
+    show_cursor(s, 1, 5, 6);
+    Renderer at_five;
+    EXPECT_EQ(at_five.render(s), erase + "\x1b[0;96;40mab  \x1b[37m  \r\x1b[4C\x1b[3 q\x1b[?25h");
+}
+
 TEST(Renderer, GlyphsOfCodePage437) {
     struct Case {
         const char* name;
