@@ -202,6 +202,7 @@ TEST_F(TerminalFaultsTest, ATerminationSignalsPutBackThatFailsIsTriedAgainByTheN
         EXPECT_EQ(control.calls().substr(0, 5), "gsgps");
         EXPECT_EQ(written_so_far(pty), restore_string);
         signal_flags::termination_signal = 0;
+        signal_flags::ending_requested = 0;  // as a new run finds it
     }
 }
 

@@ -67,6 +67,7 @@ protected:
         signal_flags::continued = 0;
         signal_flags::resized = 0;
         signal_flags::termination_signal = 0;
+        signal_flags::ending_requested = 0;
     }
     TerminalDescriptors descriptors() const { return {pty.slave, pty.slave, false}; }
     bool raw_now() const { return (pty.modes().c_lflag & ICANON) == 0; }
