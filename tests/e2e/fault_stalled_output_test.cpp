@@ -37,6 +37,47 @@ struct Case {
     bool keys_after;     // a break waits for the key prompt's key
 };
 
+// A run as a shell's job, waiting at its question, with the test on the terminal's slave side,
+// where it can stop the terminal's output.
+struct JobAtTheQuestion {
+    TempDir dir;
+    RunRecord record;
+    std::optional<PtySession> session;
+    std::optional<SlaveSide> slave;
+    std::string pid;
+
+    // The job that records its status once it has ended or stopped.
+    Command job() const {
+        return briskelm_as_job(dir.path(), record, {.then = record_status(record)});
+    }
+
+    ::testing::AssertionResult start(const Command& command) {
+        session.emplace(command);
+        if (auto opened = SlaveSide::open(record)) slave.emplace(std::move(*opened));
+        if (!slave) return ::testing::AssertionFailure() << "the terminal was never recorded";
+        if (auto at_question = wait_for_question(*session); !at_question) return at_question;
+        const auto recorded = record.line(record.pid_file());
+        if (!recorded) return ::testing::AssertionFailure() << "no process id was recorded";
+        pid = *recorded;
+        return ::testing::AssertionSuccess();
+    }
+
+    // Once it no longer runs (its state one of those given, or gone), with the output still
+    // stopped: the modes are put back, and once the output goes again the shell records the
+    // job's status.
+    void expect_settled_while_stalled(char settled_state, const std::string& status) {
+        PtySession& s = *session;
+        EXPECT_TRUE(wait_watching(s, [&] {
+            return process_state(pid).value_or(settled_state) == settled_state;
+        })) << "still running while the output is stopped";
+        EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
+        slave->start_output();
+        EXPECT_TRUE(
+            wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
+        EXPECT_EQ(record.line(record.status_file()), status);
+    }
+};
+
 TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStopped) {
     const Case cases[] = {
         {"SIGTERM", SIGTERM, by_signal(SIGTERM), false},
@@ -46,33 +87,22 @@ TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        RunRecord record;
-        PtySession s(briskelm_as_job(dir.path(), record, {.then = record_status(record)}));
-        const auto slave = SlaveSide::open(record);
-        ASSERT_TRUE(slave);
-        ASSERT_TRUE(wait_for_question(s));
-        const auto pid = record.line(record.pid_file());
-        ASSERT_TRUE(pid);
+        JobAtTheQuestion run;
+        ASSERT_TRUE(run.start(run.job()));
+        PtySession& s = *run.session;
 
-        slave->stop_output();
+        run.slave->stop_output();
         s.send("John");  // its echo cannot go out
-        ASSERT_EQ(kill(std::stoi(*pid), c.sig), 0);
+        ASSERT_EQ(kill(std::stoi(run.pid), c.sig), 0);
         if (c.keys_after) {
             ASSERT_TRUE(wait_watching(s, [&] {
                 s.send("x");
-                return record.line(record.status_file()).has_value();
+                return run.record.line(run.record.status_file()).has_value();
             }));
         }
         // Ended or stopped while the output is still stopped; the shell may have to write on
         // the terminal before it records the status ("Terminated").
-        EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('T') == 'T'; }))
-            << "still running while the output is stopped";
-        EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
-        slave->start_output();
-        EXPECT_TRUE(
-            wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
-        EXPECT_EQ(record.line(record.status_file()), c.status);
+        run.expect_settled_while_stalled('T', c.status);
     }
 }
 
@@ -110,32 +140,22 @@ bool sleeps_in_write(const std::string& pid) {
 // Where /proc is missing, the screen's non-blocking copy is opened by the terminal's name: a
 // termination still ends the run while the echo waits for the stopped terminal.
 TEST(FaultStalledOutputTest, WithoutProcATerminationStillEndsTheRunWhileTheOutputIsStopped) {
-    TempDir dir;
-    RunRecord record;
-    Command command = briskelm_as_job(dir.path(), record, {.then = record_status(record)});
+    JobAtTheQuestion run;
+    Command command = run.job();
     command.environment["LD_PRELOAD"] = NO_PROC_FD_LIBRARY;
     // A sanitized program would refuse a library preloaded before its runtime.
     const char* asan_options = std::getenv("ASAN_OPTIONS");
     command.environment["ASAN_OPTIONS"] =
         std::string(asan_options != nullptr ? asan_options : "") + ":verify_asan_link_order=0";
-    PtySession s(command);
-    const auto slave = SlaveSide::open(record);
-    ASSERT_TRUE(slave);
-    ASSERT_TRUE(wait_for_question(s));
-    const auto pid = record.line(record.pid_file());
-    ASSERT_TRUE(pid);
+    ASSERT_TRUE(run.start(command));
+    PtySession& s = *run.session;
 
-    slave->stop_output();
-    const long writes_before = write_calls(*pid).value_or(0);
+    run.slave->stop_output();
+    const long writes_before = write_calls(run.pid).value_or(0);
     s.send("John");  // its echo cannot go out
-    ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
-    ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
-    EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
-        << "still running while the output is stopped";
-    EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
-    slave->start_output();
-    EXPECT_TRUE(wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
-    EXPECT_EQ(record.line(record.status_file()), by_signal(SIGTERM));
+    ASSERT_TRUE(wait_for_a_write_that_waits(s, run.pid, writes_before));
+    ASSERT_EQ(kill(std::stoi(run.pid), SIGTERM), 0);
+    run.expect_settled_while_stalled('Z', by_signal(SIGTERM));
 }
 
 // A repaint, not only the echo of a key, may be what waits for the stopped terminal: a
@@ -155,27 +175,16 @@ TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTermi
     };
     for (const Repaint& r : repaints) {
         SCOPED_TRACE(r.name);
-        TempDir dir;
-        RunRecord record;
-        PtySession s(briskelm_as_job(dir.path(), record, {.then = record_status(record)}));
-        const auto slave = SlaveSide::open(record);
-        ASSERT_TRUE(slave);
-        ASSERT_TRUE(wait_for_question(s));
-        const auto pid = record.line(record.pid_file());
-        ASSERT_TRUE(pid);
+        JobAtTheQuestion run;
+        ASSERT_TRUE(run.start(run.job()));
+        PtySession& s = *run.session;
 
-        slave->stop_output();
-        const long writes_before = write_calls(*pid).value_or(0);
-        r.cause(s, std::stoi(*pid));
-        ASSERT_TRUE(wait_for_a_write_that_waits(s, *pid, writes_before));
-        ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
-        EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
-            << "still running while the output is stopped";
-        EXPECT_EQ(slave->modes(), slave->modes_before()) << "the modes are put back";
-        slave->start_output();
-        EXPECT_TRUE(
-            wait_watching(s, [&] { return record.line(record.status_file()).has_value(); }));
-        EXPECT_EQ(record.line(record.status_file()), by_signal(SIGTERM));
+        run.slave->stop_output();
+        const long writes_before = write_calls(run.pid).value_or(0);
+        r.cause(s, std::stoi(run.pid));
+        ASSERT_TRUE(wait_for_a_write_that_waits(s, run.pid, writes_before));
+        ASSERT_EQ(kill(std::stoi(run.pid), SIGTERM), 0);
+        run.expect_settled_while_stalled('Z', by_signal(SIGTERM));
     }
 }
 
