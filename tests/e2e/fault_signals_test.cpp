@@ -130,16 +130,6 @@ TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     expect_terminal_put_back(s, *slave);
 }
 
-// BRISKELM as a job of a shell that records a line once the job has stopped and the shell holds
-// the terminal, and then goes on with steps: shell commands, each of which may read a line from
-// the terminal first.
-Command briskelm_as_job_then(const std::filesystem::path& directory, const RunRecord& record,
-                             const std::string& steps, bool sigttou_ignored = false) {
-    return briskelm_as_job(directory, record,
-                           {.then = "echo > '" + (record.dir / "stopped").string() + "'; " + steps,
-                            .sigttou_ignored = sigttou_ignored});
-}
-
 // Waits until the process is stopped, taking in what it writes meanwhile.
 ::testing::AssertionResult wait_until_stopped(PtySession& s, const std::string& pid) {
     return wait_watching(s, [&] { return process_state(pid) == 'T'; });

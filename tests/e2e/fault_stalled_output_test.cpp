@@ -188,16 +188,6 @@ TEST(FaultStalledOutputTest, ATerminationEndsARepaintThatWaitsForTheStoppedTermi
     }
 }
 
-// BRISKELM as a job of a shell with job control, which records the program's process id, then
-// a line once the job has stopped, and then goes on with steps: shell commands, each of which
-// may read a line from the terminal first.
-Command briskelm_job_then(const std::filesystem::path& directory, const RunRecord& record,
-                          const std::string& steps) {
-    return briskelm_as_job(
-        directory, record,
-        {.then = "echo > '" + (record.dir / "stopped").string() + "'; " + steps});
-}
-
 // An echo that waits for the stopped terminal when a stop comes is dropped with the terminal:
 // continued in the background (the output going again meanwhile), the run writes nothing over
 // the shell, and after fg it draws the screen with the key in its place.
@@ -205,10 +195,10 @@ TEST(FaultStalledOutputTest, AStopDropsTheEchoThatWaitsAndNothingIsWrittenInTheB
     TempDir dir;
     RunRecord record;
     const std::string continued_file = (record.dir / "continued").string();
-    PtySession s(briskelm_job_then(dir.path(), record,
-                                   "read line; bg > /dev/null; echo > '" + continued_file +
-                                       "'; read line; fg > /dev/null; echo $? > '" +
-                                       record.status_file().string() + "'"));
+    PtySession s(briskelm_as_job_then(dir.path(), record,
+                                      "read line; bg > /dev/null; echo > '" + continued_file +
+                                          "'; read line; fg > /dev/null; echo $? > '" +
+                                          record.status_file().string() + "'"));
     const auto slave = SlaveSide::open(record);
     ASSERT_TRUE(slave);
     ASSERT_TRUE(wait_for_question(s));

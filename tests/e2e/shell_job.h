@@ -47,6 +47,16 @@ inline Command briskelm_as_job(const std::filesystem::path& directory, const Run
     return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
 }
 
+// BRISKELM as a job of a shell that records a line once the job has stopped and the shell holds
+// the terminal, and then goes on with steps: shell commands, each of which may read a line from
+// the terminal first.
+inline Command briskelm_as_job_then(const std::filesystem::path& directory, const RunRecord& record,
+                                    const std::string& steps, bool sigttou_ignored = false) {
+    return briskelm_as_job(directory, record,
+                           {.then = "echo > '" + (record.dir / "stopped").string() + "'; " + steps,
+                            .sigttou_ignored = sigttou_ignored});
+}
+
 // The state letter of a process ('T' stopped, 'S' asleep), from /proc; nullopt once it is gone.
 inline std::optional<char> process_state(const std::string& pid) {
     std::ifstream in("/proc/" + pid + "/stat");
