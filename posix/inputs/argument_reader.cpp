@@ -74,9 +74,9 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         const int code =
             getopt_long(argc, argv, letters.c_str(), long_options.entries.data(), nullptr);
         if (code == -1) break;
-        if (code == 1) {  // an operand
-            unrecognized(optarg);
-            continue;
+        if (code == 1) {  // the first operand: it and everything after it are the door's
+            read.push_back({ReadArgument::Kind::operand, Option::help, optarg});
+            break;
         }
         // On a refusal optopt tells the option: its code, or the unknown letter; 0 for an
         // unknown long option.
@@ -94,8 +94,10 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
                 {ReadArgument::Kind::option, spelling->option, optarg != nullptr ? optarg : ""});
         }
     }
-    // After "--" every argument is an operand.
-    for (int i = optind; i < argc; ++i) unrecognized(argv[i]);
+    // After the first operand, or after "--", every argument is an operand, options included.
+    for (int i = optind; i < argc; ++i) {
+        read.push_back({ReadArgument::Kind::operand, Option::help, argv[i]});
+    }
     return read;
 }
 

@@ -40,6 +40,10 @@ ReadArgument unrecognized(std::string text) {
     return {Kind::unrecognized, Option::help, std::move(text)};
 }
 
+ReadArgument operand(std::string text) {
+    return {Kind::operand, Option::help, std::move(text)};
+}
+
 struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -58,15 +62,15 @@ const Case cases[] = {
       option(Option::version)}},
     {"a group of short options", {"-hV"}, {option(Option::help), option(Option::version)}},
     {"an unknown letter in a group", {"-hx"}, {option(Option::help), unrecognized("-hx")}},
-    {"an operand in its place among options",
-     {"--ascii", "name", "--door32"},
-     {option(Option::ascii), unrecognized("name"), option(Option::door32)}},
+    // The first operand starts the door's words: the options after it are the door's.
+    {"options after the first operand are operands",
+     {"--ascii", "./door", "--door32", "-D", "{doorsys}", "--", "-h"},
+     {option(Option::ascii), operand("./door"), operand("--door32"), operand("-D"),
+      operand("{doorsys}"), operand("--"), operand("-h")}},
     {"after -- every argument is an operand",
      {"--ascii", "--", "-h", "--door32"},
-     {option(Option::ascii), unrecognized("-h"), unrecognized("--door32")}},
-    {"a lone - and an empty argument are operands",
-     {"-", ""},
-     {unrecognized("-"), unrecognized("")}},
+     {option(Option::ascii), operand("-h"), operand("--door32")}},
+    {"a lone - and an empty argument are operands", {"-", ""}, {operand("-"), operand("")}},
     {"repeated options, each read",
      {"--node=2", "--node", "7"},
      {option(Option::node, "2"), option(Option::node, "7")}},
@@ -91,7 +95,10 @@ const Case cases[] = {
       unrecognized("--time")}},
     {"short forms of long-only options do not exist",
      {"-n", "5"},
-     {unrecognized("-n"), unrecognized("5")}},
+     {unrecognized("-n"), operand("5")}},
+    {"the door's own options",
+     {"-q", "--utf8", "--quiet"},
+     {option(Option::quiet), option(Option::utf8), option(Option::quiet)}},
 };
 
 TEST(ArgumentReaderTest, ReadsEveryArgumentInItsPlace) {
@@ -110,11 +117,14 @@ TEST(ArgumentReaderTest, EachReadingStartsAfreshAndPrintsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(ArgumentReaderTest, OptionsAfterAnOperandAreReadWhateverPosixlyCorrectSays) {
-    setenv("POSIXLY_CORRECT", "1", 1);
-    const auto read_then = read({"name", "--door32"});
-    unsetenv("POSIXLY_CORRECT");
-    EXPECT_EQ(read_then, (std::vector<ReadArgument>{unrecognized("name"), option(Option::door32)}));
+TEST(ArgumentReaderTest, OptionsAfterAnOperandAreTheDoorsWhateverPosixlyCorrectSays) {
+    for (const bool posixly_correct : {false, true}) {
+        if (posixly_correct) setenv("POSIXLY_CORRECT", "1", 1);
+        const auto read_then = read({"--ascii", "name", "--door32"});
+        unsetenv("POSIXLY_CORRECT");
+        EXPECT_EQ(read_then, (std::vector<ReadArgument>{option(Option::ascii), operand("name"),
+                                                        operand("--door32")}));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "app/door_plan.h"
+
+#include "app/drop_file.h"
+
+namespace briskelm {
+
+DoorPlaces door_places(std::string_view current_directory, const RunOptions& options) {
+    DoorPlaces places;
+    places.directory = std::string(current_directory);
+    if (places.directory.empty() || places.directory.back() != '/') places.directory += '/';
+    const std::vector<DropFileLayout> layouts = drop_file_layouts(options);
+    places.door_sys = places.directory + std::string(layouts.front().file_name);
+    if (layouts.size() > 1) places.door32 = places.directory + std::string(layouts[1].file_name);
+    places.node = options.node;
+    return places;
+}
+
+DoorPlan plan_door(const DoorRequest& request, const DoorPlaces& places, bool on_terminal,
+                   bool terminal_speaks_cp437) {
+    DoorPlan plan;
+    plan.command = with_places(request.command, places);
+    plan.terminal =
+        on_terminal ? DoorTerminal::own_pseudo_terminal : DoorTerminal::standard_handles;
+    plan.translation = on_terminal && !request.utf8 && !terminal_speaks_cp437
+                           ? DoorTranslation::cp437_to_utf8
+                           : DoorTranslation::none;
+    return plan;
+}
+
+}  // namespace briskelm
