@@ -2,7 +2,7 @@
 // planted by another user in a sticky directory that everyone may write are not followed, even
 // when the name is swapped between the look and the opening, and a file nobody may write is
 // read-only for root too. Each rule is kept by both calls that open (existing and create).
-#include "posix/posix_file_system.h"
+#include "posix/file_system/posix_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
