@@ -6,9 +6,9 @@
 //   briskelm_door_relay BRISKELM [MEGABYTES [RUNS]]
 #include <poll.h>
 #include <pty.h>
-#include <vterm.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +37,8 @@ std::string door_text(std::size_t bytes) {
     text.reserve(bytes + 128);
     for (std::size_t row = 0; text.size() < bytes; ++row) {
         for (int half = 0; half < 2; ++half) {
-            text += "\x1b[1;3" + std::to_string(1 + (row + static_cast<std::size_t>(half)) % 7) + "m";
+            text +=
+                "\x1b[1;3" + std::to_string(1 + (row + static_cast<std::size_t>(half)) % 7) + "m";
             for (int column = 0; column < 40; ++column) {
                 text += art[(row * 7 + static_cast<std::size_t>(column)) % (sizeof art - 1)];
             }
@@ -188,7 +189,8 @@ int main(int argc, char** argv) {
     const std::string briskelm = fs::absolute(argv[1]).string();
     const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
-    const fs::path dir = fs::temp_directory_path() / ("briskelm-door-relay-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("briskelm-door-relay-" + std::to_string(getpid()));
     fs::create_directories(dir);
 
     const std::string cp437 = door_text(megabytes * 1000 * 1000);
