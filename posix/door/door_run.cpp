@@ -35,7 +35,12 @@ constexpr std::string_view after_door_reset =
 
 // The keys typed ahead that the relay holds for a door that is not reading; past this the
 // keyboard is not read until the door takes some.
-constexpr std::size_t most_keys_held = 64 * 1024;
+constexpr std::size_t most_keys_held = std::size_t{64} * 1024;
+// The most read from either terminal at a time.
+constexpr std::size_t read_size = std::size_t{64} * 1024;
+// How long the door's terminal is still read once the door has ended: what it wrote last is
+// shown, and whatever it left running cannot hold the run.
+constexpr std::chrono::milliseconds output_after_the_end{500};
 
 std::chrono::milliseconds since(SteadyClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
@@ -87,7 +92,10 @@ private:
         }
         if (!ended_ && (take_child_exited() || !door_output_open())) {
             ended_ = door_has_ended(door_);
+            if (ended_) ended_at_ = SteadyClock::now();
         }
+        // What the door left running may go on writing: its output is shown for a moment only.
+        if (ended_ && SteadyClock::now() - ended_at_ > output_after_the_end) master_closed_ = true;
     }
 
     // One wait for the keyboard, the door's output, or room for held keys; once the door has
@@ -174,11 +182,12 @@ private:
     int keyboard_;
     bool master_closed_ = false;
     bool ended_ = false;
+    SteadyClock::time_point ended_at_{};
     DoorOutputTranslator output_translator_;
     TypedKeyTranslator key_translator_;
     std::string held_keys_;
     std::string shown_;
-    std::array<char, 64 * 1024> buffer_{};
+    std::array<char, read_size> buffer_{};
     std::array<pollfd, 2> fds_{};
     nfds_t count_ = 0;
     int keyboard_at_ = -1;
@@ -196,14 +205,14 @@ DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, bool t
 
     Terminal terminal(choose_terminal_descriptors());  // raw mode; put back on every ending
     if (const int error = terminal.setup_error(); error != 0) {
-        result.start_error = error;
+        result.terminal_error = error;
         return result;
     }
     terminal.set_cursor_shape_reset(after_door_reset);
     const ChildExitWatch child_exit;
     PseudoTerminal door_terminal(have_modes ? &user_modes : nullptr, terminal.size());
     if (!door_terminal.is_open()) {
-        result.start_error = door_terminal.error();
+        result.terminal_error = door_terminal.error();
         return result;
     }
     const auto start = SteadyClock::now();
