@@ -13,10 +13,10 @@ namespace briskelm {
 // with class 0 and filed under class 0x10.
 using ErrorKey = std::uint16_t;
 
-// The errors that something in this program raises or shows. The message table has texts for a
-// few more (Overflow, Division by zero, the critical errors), which nothing here can raise: they
-// have no name, and their tests give their keys as numbers.
-
+// The errors that something in this program raises or shows. The message table has texts for
+// seven more (Overflow, Division by zero, String formula too complex, three critical errors,
+// String space corrupt) that nothing here can raise: they have no name, and the tests that read
+// them give their keys as numbers.
 namespace error {
 inline constexpr ErrorKey illegal_function_call = 5;
 inline constexpr ErrorKey out_of_memory = 7;
