@@ -148,12 +148,16 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         // Started with SIGTTOU ignored, it cannot be stopped by the kernel: it runs on in the
         // background, looking at the foreground now and then, and draws nothing meanwhile.
         bool sigttou_ignored = false;
+        // bash's fg sends no SIGCONT to a job that runs already: only that look at the
+        // foreground brings the run back.
+        const char* shell = "/bin/sh";
     };
     const Case cases[] = {
         {"kill -TSTP, bg, fg", SIGTSTP, true},
         {"kill -TSTP, kill -CONT, fg", SIGTSTP, false},
         {"kill -STOP, kill -CONT, fg", SIGSTOP, false},
         {"SIGTTOU ignored: kill -TSTP, bg, fg", SIGTSTP, true, true},
+        {"SIGTTOU ignored, in bash: kill -TSTP, bg, fg", SIGTSTP, true, true, "/bin/bash"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +171,8 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
             (c.shell_continues ? "read line; bg > /dev/null; echo > '" + continued_file + "'; "
                                : std::string()) +
             "read line; fg > /dev/null; " + record_status(record);
-        PtySession s(briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored));
+        PtySession s(
+            briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored, c.shell));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
         ASSERT_TRUE(type_john(s));

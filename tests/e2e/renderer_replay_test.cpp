@@ -65,6 +65,7 @@ std::vector<Step> presented_screens(const std::string& what,
 constexpr PcKey backspace{0x08, 0x0E};
 constexpr PcKey home{0x00, 0x47};
 constexpr PcKey end{0x00, 0x4F};
+constexpr PcKey right{0x00, 0x4D};
 constexpr PcKey enter{0x0D, 0x1C};
 
 // The screens of the run with "John Smith" typed one key at a time, Backspace at the end,
@@ -85,6 +86,27 @@ std::vector<Step> run_steps() {
         console.set_colour(11, 0);
         console.write_line(Text(" Done..."));
         console.set_colour(7, 0);
+    });
+}
+
+// The name typed, erased from its start and typed again in two goes, then Home and Right: the
+// cursor passes letters that look right already, which must keep the name's colour whichever
+// way the cursor is taken over them.
+std::vector<Step> retyped_name_steps() {
+    return presented_screens("retyped name", [](Console& console, test::ScriptedKeys& keys) {
+        draw_title_block(console);
+        console.set_colour(13, 0);
+        console.write_text(Text("What is your name? :"));
+        console.set_colour(12, 0);
+        keys.type("abcdefgh", true);
+        keys.press(home, true);
+        keys.press(PcKey{0x05, 0x12}, true);  // Ctrl-E: erase to the end
+        keys.type("ab", true);
+        keys.type("cdefgh", true);
+        keys.press(home, true);
+        keys.press(right, true);
+        keys.press(enter, true);
+        (void)edit_line(console, keys);
     });
 }
 
@@ -121,6 +143,22 @@ std::vector<Step> colourful_steps() {
             console.clear_screen(2);
             console.locate(3, 1);
             console.write_text(Text("Again on black"));
+        });
+        // Low on the screen, where a short terminal's window of rows has moved: a light grey
+        // row of glyphs and blanks, then blanks for the glyphs and the cursor on a yellow blank
+        // behind them, all on black. One erase makes the cells up to the cursor's, which it must
+        // leave yellow.
+        step([&] {
+            console.locate(20, 1);
+            console.set_colour(7, 0);
+            console.write_text(Text("xxxxxxxxxx" + std::string(60, ' ')));
+        });
+        step([&] {
+            console.locate(20, 1);
+            console.write_text(Text("          "));
+            console.set_colour(14, 0);
+            console.write_text(Text("     "));
+            console.locate(20, 12);
         });
         keys.type("abcdefghij", true);
         for (PcKey key :
@@ -267,6 +305,7 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
     ASSERT_GE(steps.size(), 14u) << "the question, ten keys, Backspace, Home, End, the end";
     const std::size_t the_end = steps.size() - 1;
     for (Step& step : colourful_steps()) steps.push_back(std::move(step));
+    for (Step& step : retyped_name_steps()) steps.push_back(std::move(step));
     const Size sizes[] = {{25, 80}, {30, 100}, {20, 70}, {5, 80}};
     for (const Way& way : ways) {
         for (const Size size : sizes) {
