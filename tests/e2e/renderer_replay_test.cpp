@@ -144,22 +144,6 @@ std::vector<Step> colourful_steps() {
             console.locate(3, 1);
             console.write_text(Text("Again on black"));
         });
-        // Low on the screen, where a short terminal's window of rows has moved: a light grey
-        // row of glyphs and blanks, then blanks for the glyphs and the cursor on a yellow blank
-        // behind them, all on black. One erase makes the cells up to the cursor's, which it must
-        // leave yellow.
-        step([&] {
-            console.locate(20, 1);
-            console.set_colour(7, 0);
-            console.write_text(Text("xxxxxxxxxx" + std::string(60, ' ')));
-        });
-        step([&] {
-            console.locate(20, 1);
-            console.write_text(Text("          "));
-            console.set_colour(14, 0);
-            console.write_text(Text("     "));
-            console.locate(20, 12);
-        });
         keys.type("abcdefghij", true);
         for (PcKey key :
              {home, PcKey{0x00, 0x52}, PcKey{'X', 0}, PcKey{0x1B, 0x01}, PcKey{'y', 0}, enter})
@@ -322,6 +306,36 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
                     ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps[i].screen));
                 }
             }
+        }
+    }
+}
+
+// Low on the screen, where a short terminal's window of rows has moved: a row of light grey
+// glyphs and blanks on a yellow screen, then blanks for the glyphs and the cursor on a light red
+// blank behind them. One erase can make the cells up to the cursor's, and the cursor is drawn in
+// the foreground of its cell: the erase must leave that light red.
+TEST(RendererReplay, AnEraseThatHoldsTheCursorsCellLeavesItInTheCellsForeground) {
+    Screen before(25, 80);
+    for (Cell& cell : before.cells) cell = Cell{' ', 0x0E};
+    for (int column = 1; column <= 80; ++column) {
+        before.at(20, column) = Cell{static_cast<std::uint8_t>(column <= 10 ? 'x' : ' '), 0x07};
+    }
+    before.cursor = HardwareCursor{20, 1, 6, 7};
+    Screen after = before;
+    for (int column = 1; column <= 10; ++column) after.at(20, column).character = ' ';
+    for (int column = 11; column <= 15; ++column) after.at(20, column).attribute = 0x0C;
+    after.cursor.column = 12;
+    for (const Way& way : ways) {
+        for (const Size size : {Size{25, 80}, Size{5, 80}}) {
+            SCOPED_TRACE(testing::Message()
+                         << way.name << ", " << size.columns << "x" << size.rows);
+            Renderer renderer(way.options);
+            renderer.set_terminal_size(size);
+            Emulator emulator(size);
+            emulator.feed(renderer.render(before));
+            ASSERT_TRUE(shows_model(emulator, before, way.bce));
+            emulator.feed(renderer.render(after));
+            EXPECT_TRUE(shows_model(emulator, after, way.bce));
         }
     }
 }
