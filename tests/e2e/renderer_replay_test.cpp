@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/title_block.h"
@@ -394,6 +395,143 @@ TEST(RendererReplay, TakenAgainAfterAStopShowsTheModel) {
             ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
         }
         ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps.back().screen));
+    }
+}
+
+// What the Renderer's shortcuts show, whichever it takes: the model, in no more bytes than the
+// shortest way known for each change (a move, the cells in between sent again, an erase, only
+// the colours that change). Which way it takes is its own business.
+
+// A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
+Screen screen_of(const std::vector<std::string>& rows) {
+    Screen s(static_cast<int>(rows.size()), static_cast<int>(rows.front().size()));
+    for (int r = 1; r <= s.rows; ++r) {
+        for (int c = 1; c <= s.width; ++c) {
+            s.at(r, c).character = static_cast<std::uint8_t>(rows[r - 1][c - 1]);
+        }
+    }
+    return s;
+}
+
+Screen with_cursor(Screen s, int row, int column) {
+    s.cursor = HardwareCursor{row, column, 7, 7};
+    return s;
+}
+
+struct Change {
+    Screen screen;
+    std::string_view shortest;  // the shortest update known for it
+};
+
+// The first screen drawn, then each change: after each the terminal shows the model, and the
+// update is no longer than the shortest known.
+::testing::AssertionResult shows_each_within(const Way& way, const Screen& first,
+                                             const std::vector<Change>& changes) {
+    const Size size{first.rows, first.width};
+    Renderer renderer(way.options);
+    renderer.set_terminal_size(size);
+    Emulator emulator(size);
+    emulator.feed(renderer.render(first));
+    if (auto shown = shows_model(emulator, first, way.bce); !shown) return shown;
+    for (const Change& change : changes) {
+        const std::string update = renderer.render(change.screen);
+        emulator.feed(update);
+        if (auto shown = shows_model(emulator, change.screen, way.bce); !shown) return shown;
+        if (update.size() > change.shortest.size()) {
+            return ::testing::AssertionFailure()
+                   << testing::PrintToString(update) << " is longer than "
+                   << testing::PrintToString(std::string(change.shortest));
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RendererShortcuts, OnlyTheColoursThatChangeAreSent) {
+    Screen coloured = screen_of({"abc"});
+    coloured.at(1, 1).attribute = 0x1E;  // yellow on blue
+    coloured.at(1, 2).attribute = 0x1F;  // white on blue
+    coloured.at(1, 3).attribute = 0x9F;  // white on blue, blinking
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_TRUE(shows_each_within(way, screen_of({"abc"}),
+                                      {{coloured, "\r\x1b[93;44ma\x1b[97mb\x1b[5mc"},
+                                       {screen_of({"abc"}), "\r\x1b[37;40;25mabc"}}));
+    }
+}
+
+TEST(RendererShortcuts, OnlyTheCellsThatChangeAndOneMoveForARun) {
+    const Screen blank(2, 80);
+    Screen next = blank;
+    for (int c = 10; c <= 12; ++c) {
+        next.at(1, c).character = static_cast<std::uint8_t>('x' + c - 10);
+    }
+    next.at(1, 20).character = 'q';
+    next.at(2, 80).character = 'z';
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_TRUE(shows_each_within(way, blank, {{next, "\x1b[1;10Hxyz\x1b[7Cq\x1b[2;80Hz"}}));
+    }
+}
+
+// The cursor, shown, moved from one cell to another of a blank 3x80 screen: the shortest of the
+// absolute move, CR, CR LF, the relative moves, BS, and the blanks in between sent again.
+TEST(RendererShortcuts, TheCursorMovesTheShortestWay) {
+    struct Case {
+        const char* name;
+        int from_row, from_column, to_row, to_column;
+        std::string_view shortest;
+    };
+    const Case cases[] = {
+        {"one back", 2, 10, 2, 9, "\b"},
+        {"four back", 2, 10, 2, 6, "\b\b\b\b"},
+        {"far back", 2, 30, 2, 5, "\x1b[25D"},
+        {"to the row's start", 2, 10, 2, 1, "\r"},
+        {"one on: the blank sent again", 2, 10, 2, 11, " "},
+        {"far on", 2, 10, 2, 17, "\x1b[7C"},
+        {"up", 2, 10, 1, 10, "\x1b[A"},
+        {"two down", 1, 5, 3, 5, "\x1b[2B"},
+        {"the next row's start", 2, 10, 3, 1, "\r\n"},
+        {"home", 3, 10, 1, 1, "\x1b[H"},
+        {"anywhere else", 1, 70, 3, 5, "\x1b[3;5H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen blank(3, 80);
+        EXPECT_TRUE(shows_each_within(ways[0], with_cursor(blank, c.from_row, c.from_column),
+                                      {{with_cursor(blank, c.to_row, c.to_column), c.shortest}}));
+    }
+}
+
+// A run of blanks where there was text, in a row of 20 with the cursor shown in column 2: sent
+// as spaces, or on a bce terminal erased by ECH or EL where that is shorter (without bce an
+// erase would leave the terminal's own colours), and the cursor taken back.
+TEST(RendererShortcuts, BlanksTheShortestWay) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+        std::string_view shortest_bce;
+        std::string_view shortest_plain;
+    };
+    const Case cases[] = {
+        {"to the row's end", "hello world", "hello", "\x1b[5C\x1b[K\x1b[5D",
+         "\x1b[5C     \r\x1b[C"},
+        {"a short gap", "hello world", "hello    ld", "\x1b[5C   \x1b[8D", "\x1b[5C   \x1b[8D"},
+        {"a long gap, from the cursor", "a23456789012345678z", "a                 z", "\x1b[17X",
+         "                 \r\x1b[C"},
+        {"a long gap, then more", "a2345678901234567yz", "a                Yz",
+         "\x1b[16X\x1b[16CY\r\x1b[C", "                Y\r\x1b[C"},
+    };
+    const auto row_of = [](const std::string& text) {
+        return with_cursor(screen_of({text + std::string(20 - text.size(), ' ')}), 1, 2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            const std::string_view shortest = way.bce ? c.shortest_bce : c.shortest_plain;
+            EXPECT_TRUE(shows_each_within(way, row_of(c.before), {{row_of(c.after), shortest}}));
+        }
     }
 }
 
