@@ -163,6 +163,9 @@ DropFile lines_of(const DropFormat& format, const MainTexts& texts, const RunOpt
         const DropLine& line = file.layout[static_cast<std::size_t>(number - 1)];
         LineValue value = line.value;
         std::string_view text = line.text;
+        // 13581 seconds is this program's own; a board writes 60 times the minutes.
+        if (board != nullptr && value == LineValue::door_sys_seconds)
+            value = LineValue::seconds_left;
         if (board != nullptr) {
             for (const LineChange& change : board->changes) {
                 if (change.line == number) {
