@@ -166,11 +166,13 @@ int run_door(const CommandLine& command_line, const DropFilesMade& made) {
     const DoorPlaces places = door_places(*directory, command_line.options);
     const bool terminal_speaks_cp437 = made.terminal_speaks_cp437;
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-    const DoorPlan plan = plan_door(command_line.door, places, on_terminal, terminal_speaks_cp437);
-    const DoorRun run = plan.terminal == DoorTerminal::own_pseudo_terminal
-                            ? run_door_on_own_terminal(
-                                  plan.command, plan.translation == DoorTranslation::cp437_to_utf8)
-                            : run_door_on_standard_handles(plan.command);
+    const DoorPlan plan = plan_door(command_line.door, command_line.options, places, on_terminal,
+                                    terminal_speaks_cp437);
+    const DoorRun run =
+        plan.terminal == DoorTerminal::own_pseudo_terminal
+            ? run_door_on_own_terminal(plan.command, plan.task,
+                                       plan.translation == DoorTranslation::cp437_to_utf8)
+            : run_door_on_standard_handles(plan.command, plan.task);
     if (run.terminal_error != 0) {
         report_terminal_setup_failure(run.terminal_error);
         return failure_exit_status;
