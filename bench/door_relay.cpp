@@ -52,23 +52,16 @@ std::string door_text(std::size_t bytes) {
 
 constexpr std::string_view question = "What is your name? :";
 
-struct Run {
-    double seconds = 0;
-    std::size_t bytes = 0;
-};
-
-// Runs argv on a new pseudo-terminal of 80 by 25 in directory, types `typed` at once, and reads
-// everything until the program's side closes.
-Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
-             const std::string& typed, bool emulate) {
+// Starts argv in directory on a new pseudo-terminal of 80 by 25 with a UTF-8 locale; master
+// gets the terminal's side.
+pid_t start_on_terminal(const std::vector<std::string>& argv, const fs::path& directory,
+                        int& master) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    int master = -1;
-    const auto start = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
@@ -78,6 +71,21 @@ Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
         execvp(args[0], args.data());
         _exit(127);
     }
+    return pid;
+}
+
+struct Run {
+    double seconds = 0;
+    std::size_t bytes = 0;
+};
+
+// Runs argv on a new pseudo-terminal of 80 by 25 in directory, types `typed` at once, and reads
+// everything until the program's side closes.
+Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
+             const std::string& typed, bool emulate) {
+    int master = -1;
+    const auto start = Clock::now();
+    const pid_t pid = start_on_terminal(argv, directory, master);
     std::vector<char> buffer(1 << 16);
     Run run;
     // BRISKELM's question is answered once it shows: typed earlier, the terminal would still be
@@ -121,21 +129,7 @@ public:
     EchoSession(const std::vector<std::string>& argv, const fs::path& directory,
                 const std::string& typed)
         : name_(argv.front()) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ < 0) throw std::runtime_error("forkpty failed");
-        if (pid_ == 0) {
-            if (chdir(directory.c_str()) != 0) _exit(126);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("TERM", "xterm-256color", 1);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
+        pid_ = start_on_terminal(argv, directory, master_);
         if (!typed.empty()) {
             wait_for(question);
             (void)!write(master_, typed.data(), typed.size());
