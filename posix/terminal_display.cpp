@@ -73,6 +73,7 @@ void TerminalDisplay::draw(const Screen& screen) {
 
 void TerminalDisplay::tell_cursor_reset(bool cursor_shown) {
     std::string bytes(renderer_.cursor_shape_reset());
+    bytes += renderer_.cursor_colour_reset();
     if (!cursor_shown) bytes += show_cursor;
     if (bytes == cursor_reset_told_) return;
     terminal_.set_cursor_shape_reset(bytes);

@@ -31,8 +31,8 @@ private:
     // Gives the renderer the terminal's size; true when it is not the one it had.
     bool take_size();
     void draw(const Screen& screen);
-    // Hands the restore the bytes that give the user the cursor back: its shape when the run
-    // changed it, and the cursor shown unless it is known to be shown already.
+    // Hands the restore the bytes that give the user the cursor back: its shape and colour
+    // when the run changed them, and the cursor shown unless it is known to be shown already.
     void tell_cursor_reset(bool cursor_shown);
 
     Terminal& terminal_;

@@ -53,10 +53,50 @@ bool is_linux_console(const std::string& term) {
     return term == "linux" || term.starts_with("linux-");
 }
 
-bool erases_in_background(const std::string& term) {
+bool named_in(const auto& names, const std::string& term) {
+    return std::find(std::begin(names), std::end(names), term) != std::end(names);
+}
+
+// A GNU screen window erases in screen's own colours unless its bce option is on, which screen
+// tells by the -bce entry it sets as TERM; any other TERM there (one set by hand in a shell's
+// start-up file, xterm-256color often) names the terminal around screen, not screen. A tmux
+// pane erases in the background colour, whatever TERM it was given. Where both are set, one
+// runs inside the other: drawn as if it did not, which is right in either.
+bool erases_in_background(const TerminalEnvironment& environment) {
+    const std::string& term = environment.term;
+    if (environment.screen_session) return term.starts_with("screen") && term.ends_with("-bce");
+    if (environment.tmux_session) return true;
     if (is_linux_console(term)) return true;
-    return std::find(std::begin(bce_terminals), std::end(bce_terminals), term) !=
-           std::end(bce_terminals);
+    return named_in(bce_terminals, term);
+}
+
+bool in_multiplexer(const TerminalEnvironment& environment) {
+    return environment.screen_session || environment.tmux_session;
+}
+
+// rxvt-unicode draws the cursor in a colour of its own (its foreground, black by default, so
+// that on the PC's black it cannot be seen) and takes OSC 12 and OSC 112 to set and reset it.
+// Other terminals draw it in the cell's foreground already, or in a colour the user chose, or
+// do not take the sequences: only a terminal named here is sent them.
+bool takes_cursor_colour(const TerminalEnvironment& environment) {
+    return !in_multiplexer(environment) && environment.term.starts_with("rxvt-unicode");
+}
+
+// The terminals whose own cursor, as a new shell has it, is the steady block (CSI 2 SP q),
+// while CSI 0 SP q gives them a blinking one; rxvt-unicode's and GNU screen's entries have no Se
+// to say so. GNU screen hands the shape to the terminal around it.
+constexpr std::string_view steady_block_terminals[] = {
+    "xterm",       "xterm-256color", "xterm-16color", "xterm-88color",
+    "xterm-color", "xterm-direct",   "rxvt-unicode",  "rxvt-unicode-256color",
+};
+
+// ESC [ Ps SP q, with one or two digits: the only form taken from a terminfo entry, so that the
+// restore string holds nothing but a shape.
+bool is_one_decscusr(std::string_view bytes) {
+    if (!bytes.starts_with("\x1b[") || !bytes.ends_with(" q")) return false;
+    const std::string_view digits = bytes.substr(2, bytes.size() - 4);
+    return !digits.empty() && digits.size() <= 2 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -75,14 +115,38 @@ RenderOptions render_options_for(const TerminalEnvironment& environment) {
     if (codeset == "IBM437" || codeset == "CP437") {
         options.glyphs = RenderOptions::Glyphs::cp437_bytes;
     }
-    if (erases_in_background(environment.term)) {
+    if (erases_in_background(environment)) {
         options.erase = RenderOptions::Erase::current_background;
+    }
+    // tmux keeps no foreground in the cells it erases and draws the cursor over one in white.
+    if (environment.tmux_session || environment.term.starts_with("tmux")) {
+        options.erase_keeps_foreground = false;
     }
     if (is_linux_console(environment.term)) {
         options.cursor_shapes = RenderOptions::CursorShapes::linux_console;
         options.second_set = RenderOptions::SecondCharacterSet::line_drawing;
+    } else {
+        options.shape_reset = decscusr_shape_reset_for(environment);
+    }
+    if (takes_cursor_colour(environment)) {
+        options.cursor_colour = RenderOptions::CursorColour::set_to_cell;
+    }
+    // mlterm draws the underline cursor in its own foreground (black by default), unseen on
+    // the PC's black; its block shows on any colour.
+    if (environment.mlterm && !in_multiplexer(environment)) {
+        options.underline_seen_on_black = false;
     }
     return options;
+}
+
+std::string decscusr_shape_reset_for(const TerminalEnvironment& environment) {
+    if (is_one_decscusr(environment.shape_reset_entry)) return environment.shape_reset_entry;
+    const std::string& term = environment.term;
+    if (environment.screen_session || term.starts_with("screen") ||
+        named_in(steady_block_terminals, term)) {
+        return "\x1b[2 q";
+    }
+    return "\x1b[0 q";
 }
 
 }  // namespace briskelm
