@@ -26,7 +26,7 @@ set(standard_headers
 
 set(rules "cmake/layers.cmake")
 string(REPLACE ";" ", " allowed_text "${ALLOWED}")
-file(GLOB files RELATIVE ${ROOT} ${ROOT}/${LAYER}/*.cpp ${ROOT}/${LAYER}/*.h)
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${LAYER}/*.cpp ${ROOT}/${LAYER}/*.h)
 list(SORT files)
 set(broken 0)
 foreach(file IN LISTS files)

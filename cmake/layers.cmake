@@ -1,4 +1,5 @@
-# The program's layers: one static library per folder, linked one way only, lowest first:
+# The program's layers: one static library per folder (with its subfolders), linked one way
+# only, lowest first:
 #   core                       the shared words, the interfaces, the run-time error vocabulary
 #   terminal -> core           the terminal byte protocol (pure code over bytes and time)
 #   posix -> terminal, core    everything that calls the operating system
@@ -16,8 +17,8 @@ set(briskelm_layer_check ${CMAKE_CURRENT_LIST_DIR}/check_layer_includes.cmake)
 # briskelm_layer(<library> <folder> [OS_HEADERS] [LINKS <lower layers' libraries>...])
 function(briskelm_layer name dir)
   cmake_parse_arguments(PARSE_ARGV 2 layer "OS_HEADERS" "" "LINKS")
-  file(GLOB sources CONFIGURE_DEPENDS ${BRISKELM_ROOT}/${dir}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${BRISKELM_ROOT}/${dir}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${BRISKELM_ROOT}/${dir}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${BRISKELM_ROOT}/${dir}/*.h)
   if(BRISKELM_LAYERS_EXCLUDE_FROM_ALL)
     add_library(${name} STATIC EXCLUDE_FROM_ALL ${sources})
   else()

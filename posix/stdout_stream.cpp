@@ -3,10 +3,10 @@
 #include <limits.h>
 #include <sys/stat.h>
 
-#include "posix/signal_block.h"
-#include "posix/signal_flags.h"
-#include "posix/terminal_signals.h"
-#include "posix/terminal_write.h"
+#include "posix/descriptor_write.h"
+#include "posix/job_control/run_signals.h"
+#include "posix/job_control/signal_block.h"
+#include "posix/job_control/signal_flags.h"
 
 namespace briskelm {
 namespace {

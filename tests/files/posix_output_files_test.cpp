@@ -20,7 +20,7 @@
 
 #include "core/endings.h"
 #include "files/output_files.h"
-#include "posix/posix_file_system.h"
+#include "posix/file_system/posix_file_system.h"
 
 namespace briskelm {
 namespace {

@@ -1,6 +1,6 @@
 // The command line read by getopt_long's conventions: every argument in its place, the forms of
 // a value, groups of short options, "--", and what is refused without a word printed.
-#include "posix/argument_reader.h"
+#include "posix/inputs/argument_reader.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

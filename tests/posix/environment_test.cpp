@@ -1,4 +1,4 @@
-#include "posix/environment.h"
+#include "posix/tty/environment.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

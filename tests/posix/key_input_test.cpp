@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "core/endings.h"
-#include "posix/redirected_key_input.h"
-#include "posix/signal_flags.h"
-#include "posix/tty_key_input.h"
+#include "posix/inputs/redirected_key_input.h"
+#include "posix/inputs/tty_key_input.h"
+#include "posix/job_control/signal_flags.h"
 #include "support/pc_key_printer.h"
 
 namespace briskelm {

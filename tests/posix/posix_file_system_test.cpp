@@ -2,7 +2,7 @@
 // planted by another user in a sticky directory that everyone may write are not followed, even
 // when the name is swapped between the look and the opening, and a file nobody may write is
 // read-only for root too. Each rule is kept by both calls that open (existing and create).
-#include "posix/posix_file_system.h"
+#include "posix/file_system/posix_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -287,6 +287,9 @@ TEST_F(PosixFileSystemOpenTest, AFileNobodyMayWriteIsReadOnlyForEveryUser) {
             const FileStatus expected = root ? c.as_root : c.as_owner;
             EXPECT_EQ(open_and_write(system, opening, "new"), expected);
             if (expected != FileStatus::ok) {
+                // Read back with the owner's read bit, which a mode such as 0000 withholds
+                // from everyone but root; the owner may always give it.
+                ASSERT_EQ(::chmod("DOOR.SYS", 0600), 0);
                 EXPECT_EQ(read_file("DOOR.SYS"), old_content);
             }
         }

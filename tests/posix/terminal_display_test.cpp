@@ -1,4 +1,4 @@
-#include "posix/terminal_display.h"
+#include "posix/tty/terminal_display.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "posix/signal_flags.h"
-#include "posix/terminal_restore.h"
+#include "posix/job_control/signal_flags.h"
+#include "posix/job_control/terminal_ownership.h"
 #include "support/pty_pair.h"
 
 namespace briskelm {
@@ -73,7 +73,7 @@ TEST_F(TerminalDisplayTest, ARepaintDrawsANewSizeInFullAndTheSameSizeNotAtAll) {
 TEST_F(TerminalDisplayTest, RepaintOnceTakenAgainDrawsTheLastScreenAgain) {
     screen.at(1, 1).character = 'q';
     display.present(screen);
-    terminal_restore::mark_continued();  // as SIGCONT leaves it
+    terminal_ownership::mark_continued();  // as SIGCONT leaves it
     written_so_far(pty);
     display.repaint();
     const std::string out = written_so_far(pty);
@@ -84,7 +84,7 @@ TEST_F(TerminalDisplayTest, RepaintOnceTakenAgainDrawsTheLastScreenAgain) {
 TEST_F(TerminalDisplayTest, AfterAStopEverythingIsDrawnAgain) {
     display.present(screen);
     written_so_far(pty);
-    terminal_restore::let_go();
+    terminal_ownership::let_go();
     EXPECT_EQ(written_so_far(pty), test::terminal_restore_bytes + "\x1b[?25h")
         << "the cursor, hidden by the update, shown again";
     screen.at(1, 2).character = 'w';

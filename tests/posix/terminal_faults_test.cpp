@@ -10,12 +10,12 @@
 #include <ostream>
 #include <string>
 
-#include "posix/signal_block.h"
-#include "posix/signal_flags.h"
-#include "posix/terminal.h"
-#include "posix/terminal_calls.h"
-#include "posix/terminal_restore.h"
-#include "posix/terminal_signals.h"
+#include "posix/job_control/run_signals.h"
+#include "posix/job_control/signal_block.h"
+#include "posix/job_control/signal_flags.h"
+#include "posix/job_control/terminal_ownership.h"
+#include "posix/tty/terminal.h"
+#include "posix/tty/terminal_calls.h"
 #include "support/failing_terminal_control.h"
 #include "support/pty_pair.h"
 
@@ -74,7 +74,7 @@ protected:
             o.size = terminal.size();
             {
                 const SignalBlock held(held_signals());
-                terminal_restore::let_go();
+                terminal_ownership::let_go();
             }
             o.saved_while_stopped = saved_now();
             o.taken_again = terminal.take_again() == TakeAgain::taken_again;

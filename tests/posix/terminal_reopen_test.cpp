@@ -1,7 +1,7 @@
 // The screen's non-blocking copy, opened by whichever way the system allows: through /proc,
 // else by the terminal's name, else through /dev/tty when it is the controlling terminal. Each
 // case runs in a child process, which can make the pseudo-terminal its controlling one.
-#include "posix/terminal_reopen.h"
+#include "posix/tty/terminal_reopen.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

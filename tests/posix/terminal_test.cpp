@@ -1,4 +1,4 @@
-#include "posix/terminal.h"
+#include "posix/tty/terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <exception>
 #include <string>
 
-#include "posix/signal_flags.h"
-#include "posix/terminal_restore.h"
-#include "posix/terminal_signals.h"
+#include "posix/job_control/run_signals.h"
+#include "posix/job_control/signal_flags.h"
+#include "posix/job_control/terminal_ownership.h"
 #include "support/pty_pair.h"
 
 namespace briskelm {
@@ -136,7 +136,7 @@ TEST_F(TerminalTest, WritesReachTheScreenOnlyWhileTaken) {
 
 TEST_F(TerminalTest, AStopLetsGoAndTakingAgainMakesItRaw) {
     Terminal terminal(descriptors(), Terminal::Signals::left_alone);
-    terminal_restore::let_go();
+    terminal_ownership::let_go();
     EXPECT_TRUE(same_modes(pty.modes(), cooked));
     EXPECT_FALSE(terminal.write("while stopped"));
     EXPECT_EQ(terminal.take_again(), TakeAgain::taken_again);

@@ -45,5 +45,5 @@ plant core core/screen.h '#include "terminal/cp437.h"' "core/screen.h:$(line cor
 plant app app/drop_file.cpp '#include <fstream>' "app/drop_file.cpp:$(line app/drop_file.cpp): includes <fstream>"
 plant files files/file_name.cpp '#include "frame.h"' "includes \"frame.h\" without its folder"
 # posix/ may include the system's headers and the terminal's, but nothing above it.
-plant posix posix/terminal.cpp '#include "console/console.h"' "a header of console/, which is neither posix/"
+plant posix posix/tty/terminal.cpp '#include "console/console.h"' "a header of console/, which is neither posix/"
 exit "$status"

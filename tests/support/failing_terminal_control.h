@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "posix/terminal_control.h"
+#include "posix/tty/terminal_control.h"
 
 namespace briskelm::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/display.h"
-#include "posix/terminal.h"
+#include "posix/tty/terminal.h"
 #include "terminal/renderer.h"
 
 namespace briskelm {

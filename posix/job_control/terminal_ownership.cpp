@@ -1,4 +1,4 @@
-#include "posix/terminal_restore.h"
+#include "posix/job_control/terminal_ownership.h"
 
 #include <unistd.h>
 
@@ -7,12 +7,12 @@
 #include <csignal>
 #include <cstring>
 
+#include "posix/descriptor_write.h"
 #include "posix/interrupted_call.h"
-#include "posix/signal_flags.h"
-#include "posix/terminal_calls.h"
-#include "posix/terminal_write.h"
+#include "posix/job_control/signal_flags.h"
+#include "posix/tty/terminal_calls.h"
 
-namespace briskelm::terminal_restore {
+namespace briskelm::terminal_ownership {
 namespace {
 
 enum State : int { not_taken, taken, let_go_now, put_back_now };
@@ -248,4 +248,4 @@ bool write_update(std::string_view bytes, const sigset_t& wake_mask) {
     return written == bytes.size();
 }
 
-}  // namespace briskelm::terminal_restore
+}  // namespace briskelm::terminal_ownership

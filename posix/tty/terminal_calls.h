@@ -5,7 +5,7 @@
 // of the change. Each returns 0 or the errno of the failure, and is safe in a signal handler.
 #pragma once
 
-#include "posix/terminal_control.h"
+#include "posix/tty/terminal_control.h"
 
 namespace briskelm {
 

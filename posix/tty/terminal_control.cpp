@@ -1,4 +1,4 @@
-#include "posix/terminal_control.h"
+#include "posix/tty/terminal_control.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "posix/terminal.h"
+#include "posix/tty/terminal.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "posix/signal_block.h"
-#include "posix/terminal_calls.h"
-#include "posix/terminal_reopen.h"
-#include "posix/terminal_restore.h"
-#include "posix/terminal_signals.h"
-#include "posix/terminal_write.h"
+#include "posix/descriptor_write.h"
+#include "posix/job_control/run_signals.h"
+#include "posix/job_control/signal_block.h"
+#include "posix/job_control/terminal_ownership.h"
+#include "posix/tty/terminal_calls.h"
+#include "posix/tty/terminal_reopen.h"
 
 namespace briskelm {
 namespace {
@@ -105,10 +105,10 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
     if (keyboard_error == 0) {
         const termios raw = raw_mode_of(saved);
         const SignalBlock held(held_signals());
-        terminal_restore::take(control_, descriptors_.input_fd, &saved, &raw, screen_fd_);
+        terminal_ownership::take(control_, descriptors_.input_fd, &saved, &raw, screen_fd_);
         setup_error_ = change_modes(control_, descriptors_.input_fd, raw);
         raw_mode_ = setup_error_ == 0;
-        if (!raw_mode_) terminal_restore::give_up();
+        if (!raw_mode_) terminal_ownership::give_up();
         return;
     }
     if (keyboard_error != ENOTTY) {
@@ -121,15 +121,15 @@ Terminal::Terminal(TerminalDescriptors descriptors, Signals signals, const Termi
         descriptors_.output_fd >= 0 && read_modes(control_, descriptors_.output_fd, saved) == 0;
     const termios quiet = quiet_mode_of(saved);
     const SignalBlock held(held_signals());
-    terminal_restore::take(control_, screen_tty ? descriptors_.output_fd : -1,
-                           screen_tty ? &saved : nullptr, screen_tty ? &quiet : nullptr,
-                           screen_fd_);
+    terminal_ownership::take(control_, screen_tty ? descriptors_.output_fd : -1,
+                             screen_tty ? &saved : nullptr, screen_tty ? &quiet : nullptr,
+                             screen_fd_);
     if (screen_tty) (void)change_modes(control_, descriptors_.output_fd, quiet);
 }
 
 Terminal::~Terminal() {
     put_back();
-    terminal_restore::forget();
+    terminal_ownership::forget();
     if (owns_screen_fd_) ::close(screen_fd_);
     if (descriptors_.owns_output_fd) ::close(descriptors_.output_fd);
     terminal_alive = false;
@@ -148,28 +148,28 @@ std::optional<TerminalSize> Terminal::size() const {
 bool Terminal::write(std::string_view bytes) {
     if (!has_screen()) return false;
     const SignalBlock held(held_signals());
-    return terminal_restore::write_update(bytes, wake_mask(held));
+    return terminal_ownership::write_update(bytes, wake_mask(held));
 }
 
 TakeAgain Terminal::take_again() {
     // No signal held off: in the background this waits, stopped, for the foreground, and a
     // termination must still end the wait.
-    return terminal_restore::take_again();
+    return terminal_ownership::take_again();
 }
 
 bool Terminal::is_let_go() const {
-    return terminal_restore::is_let_go();
+    return terminal_ownership::is_let_go();
 }
 
 void Terminal::set_cursor_shape_reset(std::string_view bytes) {
     const SignalBlock held(held_signals());
-    terminal_restore::set_cursor_shape_reset(bytes);
+    terminal_ownership::set_cursor_shape_reset(bytes);
 }
 
 void Terminal::put_back() {
     {
         const SignalBlock held(held_signals());
-        terminal_restore::put_back();
+        terminal_ownership::put_back();
     }
     if (put_back_) return;
     put_back_ = true;

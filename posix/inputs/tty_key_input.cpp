@@ -1,4 +1,4 @@
-#include "posix/tty_key_input.h"
+#include "posix/inputs/tty_key_input.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "core/endings.h"
-#include "posix/input_wait.h"
-#include "posix/signal_flags.h"
+#include "posix/inputs/input_wait.h"
+#include "posix/job_control/signal_flags.h"
 
 namespace briskelm {
 namespace {

@@ -1,4 +1,4 @@
-#include "posix/terminal_reopen.h"
+#include "posix/tty/terminal_reopen.h"
 
 #include <fcntl.h>
 #include <termios.h>

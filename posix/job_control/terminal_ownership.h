@@ -1,10 +1,11 @@
-// The restore point: what a signal handler needs to put the terminal back or let it go. It is
-// the one piece of terminal state kept outside the Terminal object, because handlers must reach
-// it. Every function here but take_again is safe in a signal handler (write_bytes's calls:
-// write(2), poll(2), ppoll(2), clock_gettime(2); and the TerminalControl's calls: tcgetattr,
-// tcsetattr, tcgetpgrp). Outside a handler, call them with held_signals() held off
-// (SignalBlock), so that a handler never sees the state half changed and never writes into the
-// middle of an update.
+// Who holds the terminal: taken by the run, let go for a stop, put back for good; and the
+// updates, which go out only while the run holds it. Its state is the restore point: what a
+// signal handler needs to put the terminal back or let it go, the one piece of terminal state
+// kept outside the Terminal object, because handlers must reach it. Every function here but
+// take_again is safe in a signal handler (write_bytes's calls: write(2), poll(2), ppoll(2),
+// clock_gettime(2); and the TerminalControl's calls: tcgetattr, tcsetattr, tcgetpgrp). Outside
+// a handler, call them with held_signals() held off (SignalBlock), so that a handler never sees
+// the state half changed and never writes into the middle of an update.
 //
 // The terminal is never drawn on and its modes are never changed while another process group
 // owns it (a shell that took it back after a stop): the restore string and the saved modes wait
@@ -16,9 +17,9 @@
 
 #include <string_view>
 
-#include "posix/terminal_control.h"
+#include "posix/tty/terminal_control.h"
 
-namespace briskelm::terminal_restore {
+namespace briskelm::terminal_ownership {
 
 // Takes the terminal from now on: raw mode given by raw (applied by the caller) is put back to
 // saved when the terminal is put back or let go; either may be null when the keyboard is not a
@@ -62,9 +63,9 @@ bool is_let_go();
 
 // Writes an update to the screen while the terminal is taken; false otherwise, or when it did
 // not go out whole. A write that must wait for the terminal waits with wake_mask (see
-// terminal_signals.h), so that a signal's handler can run meanwhile; the rest is dropped once
+// run_signals.h), so that a signal's handler can run meanwhile; the rest is dropped once
 // the terminal is let go or put back (asked before every write), or a break or termination came
 // while it waited.
 bool write_update(std::string_view bytes, const sigset_t& wake_mask);
 
-}  // namespace briskelm::terminal_restore
+}  // namespace briskelm::terminal_ownership

@@ -16,7 +16,7 @@ public:
     SignalBlock& operator=(const SignalBlock&) = delete;
 
     // The mask found when the guard began. A wait that must wake for the handled signals
-    // waits with wake_mask (terminal_signals.h) instead, which stays right in a nested guard.
+    // waits with wake_mask (run_signals.h) instead, which stays right in a nested guard.
     const sigset_t& previous() const { return previous_; }
 
 private:

@@ -1,4 +1,4 @@
-#include "posix/terminal_calls.h"
+#include "posix/tty/terminal_calls.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "posix/terminal_write.h"
+#include "posix/descriptor_write.h"
 
 #include <poll.h>
 #include <time.h>

@@ -1,4 +1,4 @@
-#include "posix/redirected_key_input.h"
+#include "posix/inputs/redirected_key_input.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "posix/input_wait.h"
+#include "posix/inputs/input_wait.h"
 
 namespace briskelm {
 namespace {

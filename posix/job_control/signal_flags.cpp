@@ -1,4 +1,4 @@
-#include "posix/signal_flags.h"
+#include "posix/job_control/signal_flags.h"
 
 namespace briskelm::signal_flags {
 

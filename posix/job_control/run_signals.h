@@ -20,7 +20,7 @@
 
 #include <signal.h>
 
-#include "posix/signal_block.h"
+#include "posix/job_control/signal_block.h"
 
 namespace briskelm {
 

@@ -9,15 +9,15 @@
 #include <optional>
 #include <string_view>
 
-#include "posix/terminal_control.h"
-#include "posix/terminal_restore.h"
+#include "posix/job_control/terminal_ownership.h"
+#include "posix/tty/terminal_control.h"
 #include "terminal/terminal_size.h"
 
 namespace briskelm {
 
 class SignalGuard;
 
-using TakeAgain = terminal_restore::TakeAgain;
+using TakeAgain = terminal_ownership::TakeAgain;
 
 // The descriptors of the terminal: the keyboard (-1 when standard input is not a terminal) and
 // the screen (-1 when there is none to draw on).

@@ -1,4 +1,4 @@
-#include "posix/argument_reader.h"
+#include "posix/inputs/argument_reader.h"
 
 #include <getopt.h>
 

@@ -1,4 +1,4 @@
-#include "posix/terminal_display.h"
+#include "posix/tty/terminal_display.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "posix/terminal_signals.h"
+#include "posix/job_control/run_signals.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "posix/signal_flags.h"
-#include "posix/terminal_restore.h"
+#include "posix/job_control/signal_flags.h"
+#include "posix/job_control/terminal_ownership.h"
 
 namespace briskelm {
 namespace {
@@ -23,22 +23,22 @@ void on_interrupt(int, siginfo_t*, void*) {
 void on_termination(int signo, siginfo_t*, void*) {
     const int saved_errno = errno;
     signal_flags::ending_requested = 1;
-    terminal_restore::put_back();
+    terminal_ownership::put_back();
     signal_flags::termination_signal = signo;
     errno = saved_errno;
 }
 
 void on_quit(int signo, siginfo_t*, void*) {
-    terminal_restore::put_back();
+    terminal_ownership::put_back();
     die_by_signal(signo);
 }
 
 void on_stop(int signo, siginfo_t*, void*);
 
 // The terminal is taken again by the run itself, at its next wait or update, and not here: in
-// the background that stops the process (see terminal_restore.cpp), which a handler must not.
+// the background that stops the process (see terminal_ownership.cpp), which a handler must not.
 void on_continue(int, siginfo_t*, void*) {
-    terminal_restore::mark_continued();
+    terminal_ownership::mark_continued();
     signal_flags::continued = 1;
 }
 
@@ -111,7 +111,7 @@ std::size_t index_of(int signo) {
 
 void on_stop(int signo, siginfo_t*, void*) {
     const int saved_errno = errno;
-    terminal_restore::let_go();
+    terminal_ownership::let_go();
     struct sigaction stop_now {};
     stop_now.sa_handler = SIG_DFL;
     ::sigaction(signo, &stop_now, nullptr);
@@ -127,7 +127,7 @@ void on_stop(int signo, siginfo_t*, void*) {
 }
 
 void on_crash(int signo, siginfo_t* info, void*) {
-    terminal_restore::put_back();
+    terminal_ownership::put_back();
     ::sigaction(signo, &saved_actions[index_of(signo)], nullptr);
     // A fault returns to the faulting instruction, which faults again under the old disposition
     // (and an old handler, such as a sanitizer's, sees the real fault); a sent signal (abort,
@@ -139,7 +139,7 @@ void on_crash(int signo, siginfo_t* info, void*) {
 }
 
 [[noreturn]] void on_terminate() {
-    terminal_restore::put_back();
+    terminal_ownership::put_back();
     if (previous_terminate != nullptr) previous_terminate();
     std::abort();
 }

@@ -1,4 +1,4 @@
-#include "posix/input_wait.h"
+#include "posix/inputs/input_wait.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -8,10 +8,10 @@
 #include <ctime>
 
 #include "core/endings.h"
-#include "posix/signal_block.h"
-#include "posix/signal_flags.h"
-#include "posix/terminal_restore.h"
-#include "posix/terminal_signals.h"
+#include "posix/job_control/run_signals.h"
+#include "posix/job_control/signal_block.h"
+#include "posix/job_control/signal_flags.h"
+#include "posix/job_control/terminal_ownership.h"
 
 namespace briskelm {
 namespace {
@@ -34,7 +34,7 @@ struct DueRepaints {
     // The earliest of them, for the wait.
     std::optional<SteadyClock::time_point> earliest() const {
         std::optional<SteadyClock::time_point> due = resize;
-        if (terminal_restore::is_let_go()) {
+        if (terminal_ownership::is_let_go()) {
             due = due ? std::min(*due, next_take_again) : next_take_again;
         }
         return due;
@@ -64,7 +64,7 @@ bool take_repaint_due() {
         due_repaints.resize.reset();
         repaint_now = true;
     }
-    if (terminal_restore::is_let_go() && now >= due_repaints.next_take_again) {
+    if (terminal_ownership::is_let_go() && now >= due_repaints.next_take_again) {
         due_repaints.next_take_again = now + take_again_interval;
         repaint_now = true;
     }
