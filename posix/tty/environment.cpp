@@ -5,7 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "posix/terminfo_entry.h"
+#include "posix/tty/terminfo_entry.h"
 
 namespace briskelm {
 namespace {

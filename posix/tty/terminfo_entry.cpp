@@ -1,4 +1,4 @@
-#include "posix/terminfo_entry.h"
+#include "posix/tty/terminfo_entry.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
