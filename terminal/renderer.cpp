@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "terminal/cp437.h"
 
@@ -63,7 +64,6 @@ struct ShapeBytes {
 constexpr ShapeBytes decscusr_shapes = {"\x1b[3 q", "\x1b[1 q"};
 constexpr ShapeBytes linux_console_shapes = {"\x1b[?2c", "\x1b[?4c"};
 constexpr std::string_view linux_console_shape_reset = "\x1b[?0c";
-constexpr std::string_view cursor_colour_reset_bytes = "\x1b]112\x1b\\";
 
 int foreground_of(std::uint8_t attribute) {
     return attribute & 0x0F;
@@ -128,8 +128,13 @@ const Cell& cell_under_cursor(const Screen& screen) {
                      std::clamp(screen.cursor.column, 1, screen.width));
 }
 
-// OSC 12 with the colour in X's rgb:rr/gg/bb, which every terminal that takes OSC 12 reads.
-std::string cursor_colour_bytes(int pc_colour) {
+// OSC 12 with the colour as rxvt-unicode takes it: the number of one of its 16 colours, the
+// cell's own, or the exact VGA colour in X's rgb:rr/gg/bb.
+std::string cursor_colour_bytes(RenderOptions::Colours colours, int pc_colour) {
+    if (colours == RenderOptions::Colours::palette16) {
+        const int index = ansi_index[static_cast<std::size_t>(pc_colour & 7)] + (pc_colour & 8);
+        return "\x1b]12;" + std::to_string(index) + "\x1b\\";
+    }
     const Rgb& c = vga_colours[static_cast<std::size_t>(pc_colour)];
     constexpr std::string_view hex = "0123456789abcdef";
     std::string out = "\x1b]12;rgb";
@@ -151,7 +156,7 @@ void add_parameter(std::string& parameters, const std::string& p) {
 
 }  // namespace
 
-Renderer::Renderer(RenderOptions options) : options_(options) {}
+Renderer::Renderer(RenderOptions options) : options_(std::move(options)) {}
 
 void Renderer::set_terminal_size(TerminalSize size) {
     if (size.rows < 1 || size.columns < 1) return;  // says nothing: keep what is known
@@ -182,7 +187,7 @@ std::string_view Renderer::cursor_shape_reset() const {
 }
 
 std::string_view Renderer::cursor_colour_reset() const {
-    return colour_changed_ ? cursor_colour_reset_bytes : std::string_view{};
+    return colour_changed_ ? std::string_view(options_.cursor_colour_reset) : std::string_view{};
 }
 
 TerminalSize Renderer::terminal_for(const Screen& screen) const {
@@ -553,7 +558,7 @@ void Renderer::set_cursor_colour(const Screen& screen, std::string& out) {
     if (options_.cursor_colour != RenderOptions::CursorColour::set_to_cell) return;
     const int colour = foreground_of(cell_under_cursor(screen).attribute);
     if (cursor_colour_ == colour) return;
-    out += cursor_colour_bytes(colour);
+    out += cursor_colour_bytes(options_.colours, colour);
     cursor_colour_ = colour;
     colour_changed_ = true;
 }

@@ -30,8 +30,9 @@
 //   CSI ?25l / ?25h    hide / show the cursor
 //   CSI 3 SP q / CSI 1 SP q       blinking underline / blinking block cursor
 //   ESC [?2c / ESC [?4c           the Linux console's underline / lower-half cursor
-//   OSC 12 ; rgb:rr/gg/bb ST      the cursor in the foreground of its cell, on a terminal that
-//                      draws it in a colour of its own and takes OSC 12 (rxvt-unicode)
+//   OSC 12 ; n ST      the cursor in the foreground of its cell, colour n of the terminal's 16
+//   OSC 12 ; rgb:rr/gg/bb ST   (or its exact VGA colour), on rxvt-unicode, which draws it in a
+//                      colour of its own; at the end its own colour as RenderOptions says
 //
 // Terminal size. The model is the PC screen (80 or 40 columns, usually 25 rows); the terminal
 // may be smaller or larger, and nothing is ever drawn outside it.
@@ -102,7 +103,7 @@ struct RenderOptions {
     // The colour the terminal draws the cursor in.
     enum class CursorColour {
         terminal_own,  // left to the terminal (xterm and VTE take the cell's foreground)
-        set_to_cell,   // set to the foreground of the cursor's cell by OSC 12, reset by OSC 112
+        set_to_cell,   // set to the foreground of the cursor's cell by rxvt-unicode's OSC 12
     };
     CursorShapes cursor_shapes = CursorShapes::decscusr;
     SecondCharacterSet second_set = SecondCharacterSet::ascii;
@@ -116,6 +117,8 @@ struct RenderOptions {
     bool underline_seen_on_black = true;
     // What puts the user's DECSCUSR shape back at the end (the Linux console has its own).
     std::string shape_reset = "\x1b[0 q";
+    // What puts the terminal's own cursor colour back at the end, where the run set it.
+    std::string cursor_colour_reset = "\x1b]112\x07";
 };
 
 class Renderer {

@@ -75,19 +75,34 @@ bool in_multiplexer(const TerminalEnvironment& environment) {
 }
 
 // rxvt-unicode draws the cursor in a colour of its own (its foreground, black by default, so
-// that on the PC's black it cannot be seen) and takes OSC 12 and OSC 112 to set and reset it.
-// Other terminals draw it in the cell's foreground already, or in a colour the user chose, or
-// do not take the sequences: only a terminal named here is sent them.
+// that on the PC's black it cannot be seen) and takes OSC 12 to set it, with one of its 16
+// colours by number. Other terminals draw it in the cell's foreground already, or in a colour
+// the user chose, or do not take the sequence: only a terminal named here is sent it.
+// rxvt-unicode has no way to unset the cursor's colour (it neither takes OSC 112 nor answers a
+// question for the colour), and with none set it draws the cursor in its foreground. It says
+// which of its 16 colours that is in COLORFGBG ("0;default;15": black on white), so the end
+// sets the cursor to that colour. Where it is no colour number (a foreground of the user's
+// own), OSC 112 is sent, the reset of the terminals that have one, and the cursor keeps the
+// run's last colour, which is seen on both black and white.
+std::string rxvt_cursor_colour_reset(const std::string& colorfgbg) {
+    const std::string foreground = colorfgbg.substr(0, colorfgbg.find(';'));
+    const bool number = !foreground.empty() && foreground.size() <= 2 &&
+                        std::all_of(foreground.begin(), foreground.end(),
+                                    [](char c) { return c >= '0' && c <= '9'; }) &&
+                        std::stoi(foreground) <= 15;
+    return number ? "\x1b]12;" + foreground + "\x1b\\" : "\x1b]112\x07";
+}
+
 bool takes_cursor_colour(const TerminalEnvironment& environment) {
     return !in_multiplexer(environment) && environment.term.starts_with("rxvt-unicode");
 }
 
 // The terminals whose own cursor, as a new shell has it, is the steady block (CSI 2 SP q),
-// while CSI 0 SP q gives them a blinking one; rxvt-unicode's and GNU screen's entries have no Se
-// to say so. GNU screen hands the shape to the terminal around it.
+// while CSI 0 SP q gives them a blinking one; rxvt-unicode's, mlterm's and GNU screen's entries
+// have no Se to say so. GNU screen hands the shape to the terminal around it.
 constexpr std::string_view steady_block_terminals[] = {
-    "xterm",       "xterm-256color", "xterm-16color", "xterm-88color",
-    "xterm-color", "xterm-direct",   "rxvt-unicode",  "rxvt-unicode-256color",
+    "xterm",        "xterm-256color", "xterm-16color",         "xterm-88color", "xterm-color",
+    "xterm-direct", "rxvt-unicode",   "rxvt-unicode-256color", "mlterm",        "mlterm-256color",
 };
 
 // ESC [ Ps SP q, with one or two digits: the only form taken from a terminfo entry, so that the
@@ -130,6 +145,7 @@ RenderOptions render_options_for(const TerminalEnvironment& environment) {
     }
     if (takes_cursor_colour(environment)) {
         options.cursor_colour = RenderOptions::CursorColour::set_to_cell;
+        options.cursor_colour_reset = rxvt_cursor_colour_reset(environment.colorfgbg);
     }
     // mlterm draws the underline cursor in its own foreground (black by default), unseen on
     // the PC's black; its block shows on any colour.

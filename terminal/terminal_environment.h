@@ -15,6 +15,7 @@ struct TerminalEnvironment {
     bool screen_session = false;  // $STY: a GNU screen window
     bool tmux_session = false;    // $TMUX: a tmux pane
     bool mlterm = false;          // $MLTERM
+    std::string colorfgbg;        // $COLORFGBG: the default colours' numbers ("0;default;15")
     // The terminfo entry's string that puts the cursor's shape back (Se), as the entry of TERM
     // has it; empty when there is none or it was not read.
     std::string shape_reset_entry;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace briskelm {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::string_view show_cursor = "\x1b[?25h";
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options)
-    : terminal_(terminal), renderer_(options) {
+    : terminal_(terminal), renderer_(std::move(options)) {
     take_size();
 }
 

@@ -437,9 +437,9 @@ TEST(Renderer, TheCursorColourFollowsItsCellWhereTheTerminalTakesIt) {
         int column;
         std::string colour;  // the OSC 12 the update holds, if any
     } steps[] = {
-        {"on the light red blank", 3, "\x1b]12;rgb:ff/55/55\x1b\\"},
-        {"on the light grey one", 4, "\x1b]12;rgb:aa/aa/aa\x1b\\"},
-        {"on light red again", 5, "\x1b]12;rgb:ff/55/55\x1b\\"},
+        {"on the light red blank", 3, "\x1b]12;9\x1b\\"},
+        {"on the light grey one", 4, "\x1b]12;7\x1b\\"},
+        {"on light red again", 5, "\x1b]12;9\x1b\\"},
         {"the same colour, the same cell", 5, ""},
     };
     EXPECT_EQ(renderer.cursor_colour_reset(), "");
@@ -453,7 +453,13 @@ TEST(Renderer, TheCursorColourFollowsItsCellWhereTheTerminalTakesIt) {
             step.colour);
         EXPECT_EQ(update.rfind("\x1b]"), osc);  // one colour at most
     }
-    EXPECT_EQ(renderer.cursor_colour_reset(), "\x1b]112\x1b\\");
+    EXPECT_EQ(renderer.cursor_colour_reset(), options.cursor_colour_reset);
+
+    // With exact colours, the cell's VGA colour.
+    options.colours = RenderOptions::Colours::truecolor;
+    Renderer exact(options);
+    show_cursor(s, 1, 3, 6);
+    EXPECT_NE(exact.render(s).find("\x1b]12;rgb:ff/55/55\x1b\\"), std::string::npos);
 
     // Other terminals are never sent a colour.
     Renderer plain;

@@ -134,6 +134,7 @@ TEST(RenderOptionsFor, TheCursorShapeIsPutBackAsTheEntryOrTheTerminalSays) {
         {"xterm-256color without its entry", terminal("xterm-256color"), "\x1b[2 q"},
         {"rxvt-unicode, whose entry has no Se", terminal("rxvt-unicode-256color"), "\x1b[2 q"},
         {"GNU screen, whose entry has no Se", terminal("screen"), "\x1b[2 q"},
+        {"mlterm, whose entry has no Se", terminal("mlterm"), "\x1b[2 q"},
         {"GNU screen known by STY", in_screen("vt100"), "\x1b[2 q"},
         {"an unknown terminal", terminal("vt100"), "\x1b[0 q"},
         {"kitty, without Se", terminal("xterm-kitty"), "\x1b[0 q"},
@@ -198,7 +199,15 @@ TEST(RenderOptionsFor, TheEndPutsTheCursorBackAsEachTerminalHadIt) {
         const char* end;
     } cases[] = {
         {"xterm", with_entry(terminal("xterm"), "\x1b[2 q"), "\x1b[2 q"},
-        {"rxvt-unicode", terminal("rxvt-unicode-256color"), "\x1b[2 q\x1b]112\x1b\\"},
+        {"rxvt-unicode",
+         [] {
+             TerminalEnvironment rxvt = terminal("rxvt-unicode-256color");
+             rxvt.colorfgbg = "0;default;15";
+             return rxvt;
+         }(),
+         "\x1b[2 q\x1b]12;0\x1b\\"},
+        {"rxvt-unicode in colours of the user's own", terminal("rxvt-unicode-256color"),
+         "\x1b[2 q\x1b]112\x07"},
         {"GNU screen told it is xterm", with_entry(in_screen("xterm-256color"), "\x1b[2 q"),
          "\x1b[2 q"},
         {"tmux", with_entry(in_tmux("tmux-256color"), "\x1b[2 q"), "\x1b[2 q"},
@@ -214,6 +223,29 @@ TEST(RenderOptionsFor, TheEndPutsTheCursorBackAsEachTerminalHadIt) {
         EXPECT_EQ(std::string(renderer.cursor_shape_reset()) +
                       std::string(renderer.cursor_colour_reset()),
                   c.end);
+    }
+}
+
+// rxvt-unicode's cursor, which no sequence unsets, is put back in its foreground, the colour
+// that COLORFGBG numbers; a foreground without a number gets the reset other terminals take.
+TEST(RenderOptionsFor, RxvtsCursorColourGoesBackToItsForeground) {
+    const struct {
+        const char* colorfgbg;
+        const char* reset;
+    } cases[] = {
+        {"0;default;15", "\x1b]12;0\x1b\\"},
+        {"15;0", "\x1b]12;15\x1b\\"},
+        {"7;default;0", "\x1b]12;7\x1b\\"},
+        {"default;default", "\x1b]112\x07"},
+        {"16;0", "\x1b]112\x07"},
+        {"", "\x1b]112\x07"},
+        {"123;0", "\x1b]112\x07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colorfgbg);
+        TerminalEnvironment rxvt = terminal("rxvt-unicode-256color");
+        rxvt.colorfgbg = c.colorfgbg;
+        EXPECT_EQ(render_options_for(rxvt).cursor_colour_reset, c.reset);
     }
 }
 
