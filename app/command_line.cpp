@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/drop_file.h"
+#include "app/format_options.h"
 #include "core/hex_digits.h"
 
 namespace briskelm {
@@ -20,12 +22,16 @@ constexpr std::string_view usage_text =
     "      --security=LEVEL     the security level, 0 to 65535 (255)\n"
     "      --node=N             the node number, 1 to 255 (1)\n"
     "      --ascii              a caller without ANSI graphics\n"
+    "      --dorinfo, --chain   also write DORINFOn.DEF (n: the node), chain.txt\n"
+    "      --doorsys=LINES      DOOR.SYS in 31, 32 (when not given) or 52 lines\n"
+    "      --as=BOARD           the files as BOARD writes them; --as=help lists them\n"
     "  -h, --help               show this help and exit\n"
     "  -V, --version            show the version and exit\n"
     "\n"
     "Exit status: 0 when the files are written; the error's number after an error\n"
-    "report (61 Disk full, 75 Path/File access error, ...); 130 after Ctrl-C;\n"
-    "1 when the terminal cannot be used; 2 for a wrong argument.\n"
+    "report (61 Disk full, 75 Path/File access error, 57 Device I/O error when the\n"
+    "keyboard cannot be read, ...); 130 after Ctrl-C; 1 when the terminal cannot be\n"
+    "put in raw mode at the start; 2 for a wrong argument.\n"
     "\n"
     "The keys, the lines of the files and every report: man briskelm\n";
 
@@ -99,6 +105,9 @@ void set_option(RunOptions& options, Option option, int value) {
         case Option::help:
         case Option::version:
             break;
+        default:
+            set_format_option(options, option, value);
+            break;
     }
 }
 
@@ -127,6 +136,14 @@ CheckedArgument checked(const ReadArgument& argument) {
             break;
     }
     if (!spelling.takes_value) return out;
+    if (is_format_option(argument.option)) {
+        const FormatValue format = format_option_value(argument.option, argument.text);
+        out.value = format.value;
+        if (format.refusal)
+            out.refusal =
+                "invalid value '" + shown_argument(argument.text) + "' for " + *format.refusal;
+        return out;
+    }
     if (const std::optional<int> number = number_in_range(argument.text, spelling)) {
         out.value = *number;
     } else {
@@ -156,8 +173,15 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
                                          : "briskelm " + std::string(version) + "\n";
             return answer;
         }
+        if (argument.option == Option::as_board && argument.value == board_list_value) {
+            answer.run = false;
+            answer.standard_output = board_list_text();
+            return answer;
+        }
         set_option(answer.options, argument.option, argument.value);
     }
+    if (const std::optional<std::string> refusal = unwritable_drop_files(answer.options))
+        return refused(*refusal);
     return answer;
 }
 

@@ -7,18 +7,31 @@
 
 namespace briskelm {
 
-enum class Option { help, version, door32, time_left, security, node, ascii };
+enum class Option {
+    help,
+    version,
+    door32,
+    time_left,
+    security,
+    node,
+    ascii,
+    // The drop files' formats.
+    dorinfo,
+    chain,
+    doorsys,
+    as_board,
+};
 
 struct OptionSpelling {
     Option option;
     const char* long_name;  // without its "--"
     char short_name;        // '\0' for none
     bool takes_value;
-    int lowest;  // the range of a value, both ends included
+    int lowest;  // the range of a value, both ends included (--as: a board's name instead)
     int highest;
 };
 
-inline constexpr std::array<OptionSpelling, 7> option_table = {{
+inline constexpr std::array<OptionSpelling, 11> option_table = {{
     {Option::help, "help", 'h', false, 0, 0},
     {Option::version, "version", 'V', false, 0, 0},
     {Option::door32, "door32", '\0', false, 0, 0},
@@ -26,6 +39,11 @@ inline constexpr std::array<OptionSpelling, 7> option_table = {{
     {Option::security, "security", '\0', true, 0, 65535},
     {Option::node, "node", '\0', true, 1, 255},
     {Option::ascii, "ascii", '\0', false, 0, 0},
+    // The drop files' formats.
+    {Option::dorinfo, "dorinfo", '\0', false, 0, 0},
+    {Option::chain, "chain", '\0', false, 0, 0},
+    {Option::doorsys, "doorsys", '\0', true, 31, 52},
+    {Option::as_board, "as", '\0', true, 0, 0},
 }};
 
 // One argument of the command line as its syntax reads it, in the order given.
