@@ -23,9 +23,8 @@ std::string plain_name(const std::string& name) {
 // GNU screen's other entries included, is drawn as if it erased in its own colours, which is
 // right on every terminal, only longer.
 //
-// A list and not terminfo: reading terminfo would load libtinfo into every run, the redirected
-// ones too, for one flag; the entries do not always say what the terminal does (tmux's own
-// entries leave bce out, though tmux erases in the background colour); and a terminal whose
+// A list and not terminfo's flag: the entries do not always say what the terminal does (tmux's
+// own entries leave bce out, though tmux erases in the background colour), and a terminal whose
 // entry is not installed, as kitty's and Alacritty's often are not, would be unknown anyway.
 // A wrong "yes" would show blanks in the wrong colours, so only terminals checked are named.
 constexpr std::string_view bce_terminals[] = {
@@ -78,6 +77,10 @@ bool in_multiplexer(const TerminalEnvironment& environment) {
 // that on the PC's black it cannot be seen) and takes OSC 12 to set it, with one of its 16
 // colours by number. Other terminals draw it in the cell's foreground already, or in a colour
 // the user chose, or do not take the sequence: only a terminal named here is sent it.
+bool takes_cursor_colour(const TerminalEnvironment& environment) {
+    return !in_multiplexer(environment) && environment.term.starts_with("rxvt-unicode");
+}
+
 // rxvt-unicode has no way to unset the cursor's colour (it neither takes OSC 112 nor answers a
 // question for the colour), and with none set it draws the cursor in its foreground. It says
 // which of its 16 colours that is in COLORFGBG ("0;default;15": black on white), so the end
@@ -91,10 +94,6 @@ std::string rxvt_cursor_colour_reset(const std::string& colorfgbg) {
                                     [](char c) { return c >= '0' && c <= '9'; }) &&
                         std::stoi(foreground) <= 15;
     return number ? "\x1b]12;" + foreground + "\x1b\\" : "\x1b]112\x07";
-}
-
-bool takes_cursor_colour(const TerminalEnvironment& environment) {
-    return !in_multiplexer(environment) && environment.term.starts_with("rxvt-unicode");
 }
 
 // The terminals whose own cursor, as a new shell has it, is the steady block (CSI 2 SP q),

@@ -56,8 +56,11 @@ TEST_F(MultiplexerTest, InTmuxTheBlankUnderTheCursorHoldsItsForeground) {
     ASSERT_TRUE(wait_for_question(s));
     EXPECT_EQ(s.cell(question_row, name_column).fg, ansi_of_pc(pc::light_grey));
     s.send_literal("ab");
-    ASSERT_TRUE(s.wait_for([&] { return s.cursor() == Position{question_row, name_column + 2}; },
-                           5s));
+    ASSERT_TRUE(s.wait_for(
+        [&] {
+            return s.cursor() == Position{question_row, name_column + 2};
+        },
+        5s));
     EXPECT_EQ(s.cell(question_row, name_column + 2).fg, ansi_of_pc(pc::light_grey));
 }
 
