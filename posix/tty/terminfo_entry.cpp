@@ -45,7 +45,8 @@ std::string read_terminfo_string(const std::string& term, const char* capability
         if (is_string(found)) value = found;
         remove(set_current(nullptr));
     }
-    dlclose(library);
+    // The library stays loaded: setupterm keeps a little memory in libtinfo's own variables
+    // (the terminal's names), which would be lost, and reported as leaked, were it unloaded.
     return value;
 }
 
