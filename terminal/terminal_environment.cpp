@@ -155,6 +155,9 @@ RenderOptions render_options_for(const TerminalEnvironment& environment) {
 }
 
 std::string decscusr_shape_reset_for(const TerminalEnvironment& environment) {
+    // VTE and Konsole say xterm-256color, whose Se is the steady block; their own default is the
+    // shape set in the user's profile. Through a multiplexer the shape is the multiplexer's.
+    if (environment.user_chosen_default_shape && !in_multiplexer(environment)) return "\x1b[0 q";
     if (is_one_decscusr(environment.shape_reset_entry)) return environment.shape_reset_entry;
     const std::string& term = environment.term;
     if (environment.screen_session || term.starts_with("screen") ||

@@ -28,6 +28,7 @@ TerminalEnvironment read_terminal_environment(bool terminal_used) {
     environment.screen_session = is_set("STY");
     environment.tmux_session = is_set("TMUX");
     environment.mlterm = is_set("MLTERM");
+    environment.user_chosen_default_shape = is_set("VTE_VERSION") || is_set("KONSOLE_VERSION");
     environment.colorfgbg = getenv_or_empty("COLORFGBG");
     if (!terminal_used) return environment;
     environment.shape_reset_entry = read_terminfo_string(environment.term, "Se");

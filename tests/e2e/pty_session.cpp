@@ -76,7 +76,9 @@ Command with_terminal_defaults(const Command& command) {
                               // a multiplexer or terminal around the test is not the session's
                               {"TMUX", std::nullopt},
                               {"STY", std::nullopt},
-                              {"MLTERM", std::nullopt}};
+                              {"MLTERM", std::nullopt},
+                              {"VTE_VERSION", std::nullopt},
+                              {"KONSOLE_VERSION", std::nullopt}};
     for (const auto& [name, value] : command.environment) env[name] = value;
     result.environment = env;
     return result;

@@ -122,6 +122,11 @@ TEST(RenderOptionsFor, TheCursorShapeIsPutBackAsTheEntryOrTheTerminalSays) {
         environment.shape_reset_entry = se;
         return environment;
     };
+    const auto user_default = [](TerminalEnvironment environment, bool in_tmux_pane = false) {
+        environment.user_chosen_default_shape = true;
+        environment.tmux_session = in_tmux_pane;
+        return environment;
+    };
     const struct {
         const char* name;
         TerminalEnvironment environment;
@@ -142,6 +147,9 @@ TEST(RenderOptionsFor, TheCursorShapeIsPutBackAsTheEntryOrTheTerminalSays) {
         {"an Se that is more than a shape", with_entry("odd", "\x1b[2 q\x1b[?25l"), "\x1b[0 q"},
         {"an Se with a delay", with_entry("odd", "\x1b[2 q$<5>"), "\x1b[0 q"},
         {"an Se without digits", with_entry("odd", "\x1b[ q"), "\x1b[0 q"},
+        {"VTE, whose default is the user's", user_default(with_entry("xterm-256color", "\x1b[2 q")),
+         "\x1b[0 q"},
+        {"VTE under tmux", user_default(with_entry("tmux-256color", "\x1b[2 q"), true), "\x1b[2 q"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
