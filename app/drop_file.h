@@ -1,10 +1,11 @@
-// The drop files: DOOR.SYS, 32 lines describing a local caller, written as file number 1, and
-// with --door32 door32.sys, 11 lines for the same caller, as file number 2.
+// The drop files a run writes, made from the tables of app/drop_formats.h: DOOR.SYS always, and
+// the others that the options ask for, each through its own numbered output file.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "app/drop_formats.h"
 #include "app/main_texts.h"
 #include "app/run_options.h"
 #include "core/clock.h"
@@ -12,13 +13,39 @@
 
 namespace briskelm {
 
-// Sets texts.today_text and texts.drop_date from the clock, then writes DOOR.SYS in the
-// current directory, replacing one that is there, with the name in upper case and the
-// caller's values of the options; then, when the options ask for it, door32.sys likewise.
-// DOOR.SYS is closed before door32.sys is opened, so a failure of the second leaves the first
-// whole. Writes nothing on the screen; a failure of the files is raised as a run-time error.
-void write_drop_file(OutputFiles& files, const Clock& clock, MainTexts& texts,
-                     const RunOptions& options = {});
+// One line of a drop file as it is written: its text and the bytes that end it.
+struct DropFileLine {
+    Text text;
+    std::string_view end = "\r\n";
+    friend bool operator==(const DropFileLine&, const DropFileLine&) = default;
+};
+
+// One drop file as a run writes it: which format, under which name, and its lines.
+struct DropFile {
+    const DropFormat* format = nullptr;
+    Text file_name;
+    std::vector<DropFileLine> lines;
+};
+
+// The file's bytes, every line followed by its end.
+Text drop_file_bytes(const DropFile& file);
+
+// The files that a run with these options writes, in the order it writes them, for the name and
+// the date of texts; nothing is written.
+std::vector<DropFile> drop_files_for(const MainTexts& texts, const RunOptions& options);
+
+// Writes the one file in the current directory under its format's file number, replacing a
+// file of its name: opened, its lines written, closed, so that it is whole on disk when this
+// returns. A failure is raised as a run-time error.
+void write_drop_file(OutputFiles& files, const DropFile& file);
+
+// Sets texts.today_text and texts.drop_date from the clock, then writes each drop file of the
+// options in turn, each closed before the next is opened, so that a failure of one leaves those
+// before it whole. Writes nothing on the screen. When the run writes more than DOOR.SYS, the
+// error of a failed file names it, so that the report says which file failed. Gives back the
+// files as written.
+std::vector<DropFile> write_drop_files(OutputFiles& files, const Clock& clock, MainTexts& texts,
+                                       const RunOptions& options = {});
 
 // A drop file that a run writes: its name in the current directory, and the name of the field
 // on each line, in file order.
@@ -27,7 +54,7 @@ struct DropFileLayout {
     std::vector<std::string_view> fields;
 };
 
-// The drop files that write_drop_file writes with these options, in the order it writes them.
+// The drop files that write_drop_files writes with these options, in the order it writes them.
 std::vector<DropFileLayout> drop_file_layouts(const RunOptions& options);
 
 }  // namespace briskelm

@@ -51,7 +51,7 @@ constexpr Step steps[] = {
      }},
     {0x0084,
      [](Sequence& s) {
-         write_drop_file(s.services.files, s.services.clock, s.texts, s.services.options);
+         write_drop_files(s.services.files, s.services.clock, s.texts, s.services.options);
      }},
     {0x0090, [](Sequence& s) { s.console.set_colour(light_cyan, black); }},
     {0x009D, [](Sequence& s) { s.console.write_line(" Done..."); }},

@@ -25,7 +25,7 @@ void BM_WriteDropFile(benchmark::State& state) {
     std::size_t data_calls = 0;
     for (auto _ : state) {
         file_system.calls.clear();
-        write_drop_file(files, clock, texts);
+        write_drop_files(files, clock, texts);
         data_calls = file_system.data_calls().size();
         benchmark::DoNotOptimize(file_system.content("DOOR.SYS").data());
     }

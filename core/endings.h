@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace briskelm {
 
@@ -42,14 +44,18 @@ inline constexpr ErrorKey first_start_up_failure = 0x9800;  // keys from here on
 }  // namespace error
 
 // A fatal run-time error on its way to start_program (or to the error hook of line input).
+// The subject, when there is one, is the file that failed, which the report then names.
 class RunTimeError : public std::exception {
 public:
-    explicit RunTimeError(ErrorKey key) : key_(key) {}
+    explicit RunTimeError(ErrorKey key, std::string subject = {})
+        : key_(key), subject_(std::move(subject)) {}
     ErrorKey key() const { return key_; }
+    const std::string& subject() const { return subject_; }
     const char* what() const noexcept override { return "run-time error"; }
 
 private:
     ErrorKey key_;
+    std::string subject_;
 };
 
 // Thrown by end_on_break: Ctrl-C or Ctrl-Break in line input.

@@ -21,9 +21,9 @@ void show(Console& console, const Text& text) {
     console.present();
 }
 
-void report_error(Frame& frame, RunServices& services, ErrorKey key) {
+void report_error(Frame& frame, RunServices& services, ErrorKey key, const Text& subject = {}) {
     frame.set_current_error(key);
-    show(services.console, report_text(key, frame.call_site()));
+    show(services.console, report_text(key, frame.call_site(), subject));
 }
 
 // Returns the signal that ended the wait, 0 when a key (or the end of input) ended it.
@@ -54,7 +54,7 @@ RunResult end_run(Frame& frame, RunServices& services, const Ending& ending) {
     (void)run_step([&] {
         switch (ending.kind) {
             case Ending::Kind::error:
-                report_error(frame, services, ending.key);
+                report_error(frame, services, ending.key, ending.subject);
                 break;
             case Ending::Kind::user_break:
                 services.keys.discard_waiting();

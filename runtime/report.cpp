@@ -18,7 +18,7 @@ bool has_location(ErrorKey key) {
 
 }  // namespace
 
-Text report_text(ErrorKey key, CallSite site) {
+Text report_text(ErrorKey key, CallSite site, const Text& subject) {
     Text out(line_end);
     out += message_text(key);
     if (has_location(key)) {
@@ -27,6 +27,11 @@ Text report_text(ErrorKey key, CallSite site) {
         out += module_name;
         out += message_text(at_address_piece);
         out += call_site_text(site);
+    }
+    if (!subject.empty()) {
+        out += " (";
+        out += subject;
+        out += ")";
     }
     out += line_end;
     return out;

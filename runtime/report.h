@@ -13,8 +13,9 @@ namespace briskelm {
 inline constexpr std::string_view module_name = "BRISKELM";
 
 // The report of key: CR LF, the message, then for keys below 0x9800 " in module BRISKELM at
-// address " and the call site, then CR LF.
-Text report_text(ErrorKey key, CallSite site);
+// address " and the call site, then, when the error names the file that failed, a blank and
+// the file's name in parentheses, then CR LF.
+Text report_text(ErrorKey key, CallSite site, const Text& subject = {});
 
 // "*Break*", with no line end before or after it.
 Text break_text();

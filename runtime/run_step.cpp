@@ -9,17 +9,17 @@ Ending run_step(const std::function<void()>& step) {
         step();
         return {};
     } catch (const RunTimeError& e) {
-        return {Ending::Kind::error, e.key()};
+        return {.kind = Ending::Kind::error, .key = e.key(), .subject = e.subject()};
     } catch (const ProgramEnding&) {
-        return {Ending::Kind::program};
+        return {.kind = Ending::Kind::program};
     } catch (const BreakEnding&) {
-        return {Ending::Kind::user_break};
+        return {.kind = Ending::Kind::user_break};
     } catch (const SignalEnding& s) {
-        return {Ending::Kind::signal, 0, s.signal_number};
+        return {.kind = Ending::Kind::signal, .signal_number = s.signal_number};
     } catch (const std::bad_alloc&) {
-        return {Ending::Kind::error, error::out_of_memory};
+        return {.kind = Ending::Kind::error, .key = error::out_of_memory};
     } catch (...) {
-        return {Ending::Kind::error, unexpected_failure};
+        return {.kind = Ending::Kind::error, .key = unexpected_failure};
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/endings.h"
 
@@ -16,8 +17,9 @@ struct Ending {
         signal,  // SIGTERM or SIGHUP noticed during a wait
     };
     Kind kind = Kind::none;
-    ErrorKey key = 0;       // for error
-    int signal_number = 0;  // for signal
+    ErrorKey key = 0;          // for error
+    int signal_number = 0;     // for signal
+    std::string subject = {};  // for error: the file that failed, when the error names one
 };
 
 // Key of a failure that is not a RunTimeError and not a lack of memory: a fault of the program

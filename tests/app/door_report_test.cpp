@@ -40,7 +40,7 @@ TEST(DoorReport, TheFieldsNamesComeFromTheTablesThatWriteTheFiles) {
     ASSERT_EQ(layouts.size(), 1u);
     EXPECT_EQ(layouts[0].file_name, "DOOR.SYS");
     ASSERT_EQ(layouts[0].fields.size(), 32u);
-    EXPECT_EQ(layouts[0].fields[9], "caller's name");
+    EXPECT_EQ(layouts[0].fields[9], "user's full name");
     EXPECT_EQ(layouts[0].fields[17], "seconds left");
     RunOptions with_door32;
     with_door32.door32 = true;
@@ -93,7 +93,7 @@ TEST(DoorReport, UnchangedRemovedAddedAndUnsafeBytes) {
              return changed;
          }(),
          "DOOR.SYS: changed by the door\n"
-         "  line 10, caller's name: JOHN SMITH -> JOHN\\x1B[2J\n"},
+         "  line 10, user's full name: JOHN SMITH -> JOHN\\x1B[2J\n"},
         {"emptied", std::string(),
          "DOOR.SYS: changed by the door\n"
          "  line count: 32 -> 0\n"

@@ -1,4 +1,5 @@
-// The DOOR.SYS drop file byte for byte, its dates, and the text operations it is built with.
+// The drop files byte for byte, their dates, the report of a file that fails, and the text
+// operations they are built with.
 #include "app/drop_file.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ namespace {
 
 using test::FakeFileSystem;
 using test::options_with;
-using Calls = std::vector<std::string>;
 
 class FixedClock : public Clock {
 public:
@@ -40,6 +40,16 @@ ErrorKey error_of(const std::function<void()>& action) {
     return 0;
 }
 
+// The file that a raised error names, for the report.
+Text subject_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RunTimeError& e) {
+        return e.subject();
+    }
+    return "no error";
+}
+
 // Line n (1-based) of a file of lines ended by carriage return and line feed.
 Text line_of(const Text& file, int n) {
     std::size_t at = 0;
@@ -52,7 +62,7 @@ protected:
     Text write(const Text& name, Date date = {2024, 6, 15}) {
         texts.user_name = name;
         FixedClock clock(date);
-        write_drop_file(files, clock, texts);
+        write_drop_files(files, clock, texts);
         return fs.content("DOOR.SYS");
     }
 
@@ -87,22 +97,12 @@ TEST_F(DropFileTest, TheNameLineHoldsTheNameInUpperCase) {
         FakeFileSystem disk;
         OutputFiles table(disk);
         MainTexts main_texts{c.name, {}, {}};
-        write_drop_file(table, FixedClock({2024, 6, 15}), main_texts);
+        write_drop_files(table, FixedClock({2024, 6, 15}), main_texts);
         const Text file = disk.content("DOOR.SYS");
         EXPECT_EQ(file.size(), 227 + c.line.size());
         EXPECT_EQ(line_of(file, 10), c.line);
         EXPECT_EQ(line_of(file, 11), "BRISKELM drop maker, Briskelm Software");
-        // However long the name, the file reaches the system in one write at close.
-        EXPECT_EQ(disk.data_calls(),
-                  (Calls{"truncate", "write " + std::to_string(227 + c.line.size())}));
     }
-}
-
-TEST_F(DropFileTest, ReachesTheSystemAsOneWriteAtClose) {
-    write("john smith");
-    EXPECT_EQ(fs.calls,
-              (Calls{"open_existing DOOR.SYS", "create DOOR.SYS", "close", "open_existing DOOR.SYS",
-                     "device_info", "truncate", "write 237", "seek_to_end", "close"}));
 }
 
 TEST_F(DropFileTest, TheDateComesFromTheClockOnceAsMmDdYy) {
@@ -122,7 +122,7 @@ TEST_F(DropFileTest, TheDateComesFromTheClockOnceAsMmDdYy) {
         OutputFiles table(disk);
         MainTexts main_texts;
         FixedClock clock(c.date);
-        write_drop_file(table, clock, main_texts);
+        write_drop_files(table, clock, main_texts);
         EXPECT_EQ(clock.reads, 1);
         EXPECT_EQ(main_texts.today_text, c.today_text);
         EXPECT_EQ(main_texts.drop_date, c.drop_date);
@@ -143,7 +143,7 @@ TEST_F(DropFileTest, AReadOnlyDropFileIsRefusedAndKeepsItsContent) {
     fs.add_file("DOOR.SYS", "old").read_only = true;
     texts.user_name = "x";
     EXPECT_EQ(error_of([&] {
-                  write_drop_file(files, FixedClock({2024, 6, 15}), texts);
+                  write_drop_files(files, FixedClock({2024, 6, 15}), texts);
               }),
               error::path_file_access_error);
     EXPECT_EQ(fs.content("DOOR.SYS"), "old");
@@ -155,7 +155,7 @@ TEST_F(DropFileTest, AFullDiskLeavesWhatTheSystemTook) {
     fs.room = 50;
     texts.user_name = "x";
     EXPECT_EQ(error_of([&] {
-                  write_drop_file(files, FixedClock({2024, 6, 15}), texts);
+                  write_drop_files(files, FixedClock({2024, 6, 15}), texts);
               }),
               error::disk_full);
     EXPECT_EQ(fs.content("DOOR.SYS"),
@@ -216,7 +216,7 @@ TEST(DropFileOptionsTest, EachOptionSetsExactlyItsLinesOfDoorSys) {
         FakeFileSystem disk;
         OutputFiles table(disk);
         MainTexts main_texts{"john smith", {}, {}};
-        write_drop_file(table, FixedClock({2024, 6, 15}), main_texts, c.options);
+        write_drop_files(table, FixedClock({2024, 6, 15}), main_texts, c.options);
         EXPECT_EQ(disk.content("DOOR.SYS"),
                   with_lines(test::expected_drop_file("JOHN SMITH", "06/15/24"), c.lines));
         EXPECT_EQ(disk.nodes.count("door32.sys"), c.options.door32 ? 1u : 0u);
@@ -269,7 +269,7 @@ TEST(DropFileOptionsTest, Door32SysByteForByte) {
         FakeFileSystem disk;
         OutputFiles table(disk);
         MainTexts main_texts{c.typed, {}, {}};
-        write_drop_file(table, FixedClock({2024, 6, 15}), main_texts, c.options);
+        write_drop_files(table, FixedClock({2024, 6, 15}), main_texts, c.options);
         const Text file = disk.content("door32.sys");
         EXPECT_EQ(file, test::expected_door32_file(c.name_line, c.values));
         // Lines 6 and 7 hold the same bytes as line 10 of DOOR.SYS.
@@ -279,17 +279,70 @@ TEST(DropFileOptionsTest, Door32SysByteForByte) {
     EXPECT_EQ(test::expected_door32_file("JOHN SMITH").size(), 70u);
 }
 
-// door32.sys is opened only once DOOR.SYS is whole and closed, as file number 2.
-TEST_F(DropFileTest, Door32SysFollowsAClosedDoorSys) {
+// What the writer gives back is what reached the disk, file by file, in the order written.
+TEST_F(DropFileTest, TheFilesGivenBackAreTheFilesOnDisk) {
     RunOptions options;
     options.door32 = true;
     texts.user_name = "john smith";
-    write_drop_file(files, FixedClock({2024, 6, 15}), texts, options);
-    EXPECT_EQ(fs.calls, (Calls{"open_existing DOOR.SYS", "create DOOR.SYS", "close",
-                               "open_existing DOOR.SYS", "device_info", "truncate", "write 237",
-                               "seek_to_end", "close", "open_existing door32.sys",
-                               "create door32.sys", "close", "open_existing door32.sys",
-                               "device_info", "truncate", "write 70", "seek_to_end", "close"}));
+    const std::vector<DropFile> written =
+        write_drop_files(files, FixedClock({2024, 6, 15}), texts, options);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].file_name, "DOOR.SYS");
+    EXPECT_EQ(written[1].file_name, "door32.sys");
+    for (const DropFile& file : written) {
+        SCOPED_TRACE(file.file_name);
+        EXPECT_EQ(drop_file_bytes(file), fs.content(file.file_name));
+        EXPECT_EQ(file.lines.size(), static_cast<std::size_t>(file.format->lines_written));
+    }
+    EXPECT_EQ(fs.nodes.size(), 2u);
+}
+
+// A run that writes one file says which in its progress message; one that writes more names
+// the file that failed in the error, for the report.
+TEST(DropFileFailureTest, TheErrorNamesTheFileThatFailedWhenThereAreSeveral) {
+    struct Case {
+        const char* label;
+        bool door32;
+        const char* blocked;  // a directory of the file's name
+        ErrorKey error;
+        Text subject;
+    };
+    const Case cases[] = {
+        {"DOOR.SYS alone", false, "DOOR.SYS", error::path_file_access_error, ""},
+        {"DOOR.SYS of two", true, "DOOR.SYS", error::path_file_access_error, "DOOR.SYS"},
+        {"door32.sys", true, "door32.sys", error::path_file_access_error, "door32.sys"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeFileSystem disk;
+        disk.add_directory(c.blocked);
+        OutputFiles table(disk);
+        MainTexts main_texts{"x", {}, {}};
+        const RunOptions options = options_with([&](RunOptions& o) { o.door32 = c.door32; });
+        const auto run = [&] {
+            write_drop_files(table, FixedClock({2024, 6, 15}), main_texts, options);
+        };
+        EXPECT_EQ(error_of(run), c.error);
+        EXPECT_EQ(subject_of(run), c.subject);
+        EXPECT_FALSE(table.is_open(1) || table.is_open(2));
+    }
+}
+
+TEST(DropFileFailureTest, AFullDiskAtDoor32SysNamesItAndLeavesDoorSysWhole) {
+    FakeFileSystem disk;
+    OutputFiles table(disk);
+    MainTexts main_texts{"john smith", {}, {}};
+    const RunOptions options = options_with([](RunOptions& o) { o.door32 = true; });
+    disk.room = 237 + 10;  // DOOR.SYS, and ten bytes of door32.sys
+    try {
+        write_drop_files(table, FixedClock({2024, 6, 15}), main_texts, options);
+        ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.key(), error::disk_full);
+        EXPECT_EQ(e.subject(), "door32.sys");
+    }
+    EXPECT_EQ(disk.content("DOOR.SYS"), test::expected_drop_file("JOHN SMITH", "06/15/24"));
+    EXPECT_EQ(disk.content("door32.sys"), "0\r\n0\r\n3840");
 }
 
 TEST_F(DropFileTest, ADoor32SysThatCannotBeWrittenLeavesDoorSysWhole) {
@@ -298,7 +351,7 @@ TEST_F(DropFileTest, ADoor32SysThatCannotBeWrittenLeavesDoorSysWhole) {
     options.door32 = true;
     texts.user_name = "john smith";
     EXPECT_EQ(error_of([&] {
-                  write_drop_file(files, FixedClock({2024, 6, 15}), texts, options);
+                  write_drop_files(files, FixedClock({2024, 6, 15}), texts, options);
               }),
               error::path_file_access_error);
     EXPECT_EQ(fs.content("DOOR.SYS"), test::expected_drop_file("JOHN SMITH", "06/15/24"));

@@ -95,8 +95,8 @@ TEST(FaultFilesTest, SizeLimitAndADirectoryNamedDoorSys) {
     }
 }
 
-// door32.sys fails as DOOR.SYS does, with the same report at the same step, once DOOR.SYS
-// is whole and closed.
+// door32.sys fails as DOOR.SYS does, at the same step, once DOOR.SYS is whole and closed; the
+// report names it.
 TEST(FaultFilesTest, ADirectoryNamedDoor32SysLeavesDoorSysWhole) {
     TempDir run_dir;
     fs::create_directory(run_dir / "door32.sys");
@@ -107,7 +107,8 @@ TEST(FaultFilesTest, ADirectoryNamedDoor32SysLeavesDoorSysWhole) {
     EXPECT_EQ(run.status, ExitStatus::exited(75)) << run.err;
     EXPECT_TRUE(
         run.out.ends_with("\r\nMaking DOOR.SYS file...\r\n"
-                          "Path/File access error in module BRISKELM at address 1F3A:0084\r\n"))
+                          "Path/File access error in module BRISKELM at address 1F3A:0084"
+                          " (door32.sys)\r\n"))
         << ::testing::PrintToString(run.out);
     EXPECT_TRUE(dates.is_drop_file(read_file(run_dir / "DOOR.SYS"), "JOHN SMITH"));
     EXPECT_TRUE(fs::is_directory(run_dir / "door32.sys"));

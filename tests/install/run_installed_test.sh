@@ -49,9 +49,9 @@ date_after=$(date +%m/%d/%y)
 credit=$(sed -n '11{s/\r$//;p;q}' "$work/DOOR.SYS")
 [ "${#credit}" -eq 38 ] || fail "line 11 is ${#credit} characters long, expected 38: '$credit'"
 [[ $credit =~ ^[[:print:]]+$ ]] || fail "line 11 holds unprintable bytes: $(printf '%s' "$credit" | cat -v)"
-if [ -f "$source_dir/app/drop_file.cpp" ]; then
-  grep -qF -- "$credit" "$source_dir/app/drop_file.cpp" ||
-    fail "line 11 '$credit' is not the credit in app/drop_file.cpp"
+if [ -f "$source_dir/app/drop_formats.cpp" ]; then
+  grep -qF -- "$credit" "$source_dir/app/drop_formats.cpp" ||
+    fail "line 11 '$credit' is not the credit in app/drop_formats.cpp"
 fi
 
 expected_door_sys() {  # $1: the date of the run, mm/dd/yy

@@ -11,6 +11,16 @@ TEST(Report, OrdinaryErrorNamesModuleAndCallSite) {
               "\r\nPermission denied in module BRISKELM at address 1F3A:00A4\r\n");
 }
 
+// A run that writes several files names the one that failed, behind the call site.
+TEST(Report, TheFileThatFailedIsNamedLast) {
+    EXPECT_EQ(
+        report_text(error::path_file_access_error, CallSite{0x1F3A, 0x0084}, "door32.sys"),
+        "\r\nPath/File access error in module BRISKELM at address 1F3A:0084 (door32.sys)\r\n");
+    // The longest file name with the longest file error still fits a line of 80 columns.
+    EXPECT_LE(report_text(error::path_file_access_error, CallSite{}, "DORINFOA.DEF").size(),
+              80u + 4);
+}
+
 TEST(Report, ClassOfARunTimeFailureHasALocationToo) {
     EXPECT_EQ(report_text(error::string_space_corrupt, CallSite{0x1F3A, 0x0012}),
               "\r\nString space corrupt in module BRISKELM at address 1F3A:0012\r\n");

@@ -1,0 +1,213 @@
+#include "app/drop_formats.h"
+
+#include <array>
+
+namespace briskelm {
+namespace {
+
+constexpr long long most_digits = 2147483647;  // what a door's 32-bit number takes
+
+constexpr FieldKind number(long long lowest, long long highest) {
+    return {FieldForm::number, lowest, highest, {}, {}};
+}
+constexpr FieldKind pattern(std::string_view form) {
+    return {FieldForm::pattern, 0, 0, form, {}};
+}
+constexpr FieldKind word(std::string_view words) {
+    return {FieldForm::word, 0, 0, {}, words};
+}
+
+constexpr FieldKind text{};
+constexpr FieldKind count = number(0, most_digits);
+constexpr FieldKind yes_no = word("Y|N");
+constexpr FieldKind date = pattern("##/##/##");
+constexpr FieldKind clock_time = pattern("##:##");
+constexpr FieldKind node_number = number(0, 65535);
+constexpr FieldKind security = number(0, 65535);
+
+constexpr std::string_view credit = "BRISKELM drop maker, Briskelm Software";
+static_assert(credit.size() == 38, "the calling-from field holds 38 characters");
+
+// DOOR.SYS in its longest, 52-line form; a run writes the first 32. Lines 1-31 are the GAP
+// form that every reader knows; from 36 on readers take the alias and the rest.
+constexpr std::array<DropLine, 52> door_sys_lines = {{
+    {"communications port", pattern("COM*:"), LineValue::literal, "COM0:"},  // local
+    {"connection rate", count, LineValue::literal, "0"},
+    {"data bits", word("8|7"), LineValue::literal, "8"},
+    {"node number", node_number, LineValue::node, {}},
+    {"DTE rate", count, LineValue::literal, "0"},
+    {"screen display", yes_no, LineValue::literal, "Y"},
+    {"printer", yes_no, LineValue::literal, "N"},
+    {"page bell", yes_no, LineValue::literal, "Y"},
+    {"caller alarm", yes_no, LineValue::literal, "N"},
+    {"user's full name", text, LineValue::user_name, {}},
+    {"calling from", text, LineValue::literal, credit},
+    {"home phone", text, LineValue::literal, "123-456-7890"},
+    {"work or data phone", text, LineValue::literal, "123-456-7890"},
+    {"password", text, LineValue::literal, "MOONKITE"},
+    {"security level", security, LineValue::security_level, {}},
+    {"total times on", count, LineValue::literal, "871"},
+    {"last date called", date, LineValue::drop_date, {}},
+    {"seconds left", count, LineValue::door_sys_seconds, {}},
+    {"minutes left", count, LineValue::minutes_left, {}},
+    {"graphics mode", word("GR|NG|7E|RIP"), LineValue::by_ansi, "GR|NG"},
+    {"page length", count, LineValue::literal, "24"},
+    {"expert mode", yes_no, LineValue::literal, "N"},
+    {"conferences registered in", text, LineValue::literal, "ABCDEFHIJKLMNOPQRSTUVWXYZ"},
+    {"conference exited from", count, LineValue::literal, "1"},
+    {"expiration date", date, LineValue::literal, "12/31/99"},
+    {"user record number", count, LineValue::literal, "1"},
+    {"default protocol", text, LineValue::literal, "X"},
+    {"total uploads", count, LineValue::literal, "2"},
+    {"total downloads", count, LineValue::literal, "1"},
+    {"kilobytes downloaded today", count, LineValue::literal, "0"},
+    {"daily download limit in kilobytes", count, LineValue::literal, "999999"},
+    {"birth date", date, LineValue::literal, "09/09/09"},
+    {"main directory", text, LineValue::literal, "./"},
+    {"message directory", text, LineValue::literal, "./"},
+    {"sysop's name", text, LineValue::literal, "SYSOP"},
+    {"user's alias", text, LineValue::user_name, {}},
+    {"next event time", clock_time, LineValue::literal, "00:00"},
+    {"error-correcting connection", yes_no, LineValue::literal, "Y"},
+    {"ANSI supported but not used", yes_no, LineValue::literal, "N"},
+    {"record locking", yes_no, LineValue::literal, "N"},
+    {"default colour", number(0, 15), LineValue::literal, "7"},
+    {"time credits in minutes", number(-32768, 32767), LineValue::literal, "0"},
+    {"last new-files scan date", date, LineValue::drop_date, {}},
+    {"time of this call", clock_time, LineValue::literal, "00:00"},
+    {"time of last call", clock_time, LineValue::literal, "00:00"},
+    {"most files a day", count, LineValue::literal, "999"},
+    {"files downloaded today", count, LineValue::literal, "0"},
+    {"kilobytes uploaded", count, LineValue::literal, "0"},
+    {"kilobytes downloaded", count, LineValue::literal, "0"},
+    {"user comment", text, LineValue::literal, {}},
+    {"doors opened", count, LineValue::literal, "1"},
+    {"messages left", count, LineValue::literal, "0"},
+}};
+
+// door32.sys, the drop file of native, socket and Linux doors: a local connection (comm type 0,
+// handle 0) at a baud rate that is not 0, as doors keep silent at 0.
+constexpr std::array<DropLine, 11> door32_lines = {{
+    {"comm type", number(0, 2), LineValue::literal, "0"},  // local
+    {"comm handle", number(-1, most_digits), LineValue::literal, "0"},
+    {"baud rate", count, LineValue::literal, "38400"},
+    {"board software", text, LineValue::literal, "BRISKELM 1.0"},
+    {"user record number", number(1, most_digits), LineValue::literal, "1"},
+    {"user's real name", text, LineValue::user_name, {}},
+    {"user's alias", text, LineValue::user_name, {}},  // the same name
+    {"security level", security, LineValue::security_level, {}},
+    {"minutes left", count, LineValue::minutes_left, {}},
+    {"emulation", number(0, 4), LineValue::by_ansi, "1|0"},
+    {"node number", node_number, LineValue::node, {}},
+}};
+
+constexpr std::array<DropFormat, 2> formats = {{
+    {DropFormatId::door_sys, "DOOR.SYS", "DOOR.SYS", 1, door_sys_lines, 32,
+     [](const RunOptions&) { return true; }},
+    {DropFormatId::door32_sys, "door32.sys", "door32.sys", 2, door32_lines, 11,
+     [](const RunOptions& options) { return options.door32; }},
+}};
+
+constexpr char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
+}
+
+constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool number_in_range(const FieldKind& kind, std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-' && kind.lowest < 0;
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 18) return false;
+    long long value = 0;
+    for (const char c : text) {
+        if (!is_digit(c)) return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    return value >= kind.lowest && value <= kind.highest;
+}
+
+bool one_of_words(std::string_view words, std::string_view text) {
+    while (true) {
+        const std::size_t bar = words.find('|');
+        if (words.substr(0, bar) == text) return true;
+        if (bar == std::string_view::npos) return false;
+        words.remove_prefix(bar + 1);
+    }
+}
+
+// '#' takes one digit, '*' one or more; every other character of the pattern stands for itself.
+bool matches_pattern(std::string_view pattern, std::string_view text) {
+    std::size_t at = 0;
+    for (const char p : pattern) {
+        if (p == '*') {
+            const std::size_t start = at;
+            while (at < text.size() && is_digit(text[at])) ++at;
+            if (at == start) return false;
+        } else if (at == text.size() || (p == '#' ? !is_digit(text[at]) : text[at] != p)) {
+            return false;
+        } else {
+            ++at;
+        }
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
+bool field_holds(const FieldKind& kind, std::string_view text) {
+    switch (kind.form) {
+        case FieldForm::number:
+            return number_in_range(kind, text);
+        case FieldForm::pattern:
+            return matches_pattern(kind.pattern, text);
+        case FieldForm::word:
+            return one_of_words(kind.words, text);
+        case FieldForm::text:
+            break;
+    }
+    return true;
+}
+
+std::span<const DropFormat> drop_formats() {
+    return formats;
+}
+
+const DropFormat& drop_format(DropFormatId id) {
+    for (const DropFormat& format : formats) {
+        if (format.id == id) return format;
+    }
+    return formats.front();  // not reached: every format has its row
+}
+
+const DropFormat* find_drop_format(std::string_view name) {
+    for (const DropFormat& format : formats) {
+        if (same_ignoring_case(format.name, name)) return &format;
+    }
+    return nullptr;
+}
+
+const DropLine* find_drop_line(const DropFormat& format, int line_number) {
+    if (line_number < 1 || static_cast<std::size_t>(line_number) > format.lines.size())
+        return nullptr;
+    return &format.lines[static_cast<std::size_t>(line_number - 1)];
+}
+
+int drop_line_number(const DropFormat& format, std::string_view field) {
+    for (std::size_t i = 0; i < format.lines.size(); ++i) {
+        if (format.lines[i].field == field) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+}  // namespace briskelm
