@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/door_arguments.h"
+#include "app/line_options.h"
 #include "app/shown_text.h"
 
 namespace briskelm {
@@ -17,7 +18,7 @@ constexpr std::string_view usage_text =
     "Make DOOR.SYS in the current directory for a local caller whose name is asked\n"
     "on the terminal (or read from standard input); then run DOOR, if given, on a\n"
     "terminal of its own and report what it changed. In DOOR's arguments {doorsys},\n"
-    "{door32}, {dir} and {node} are the files' paths, the directory, the node.\n"
+    "{door32}, {dir}, {node}, {handle} are the paths, the directory, node, socket.\n"
     "\n"
     "      --door32             also write door32.sys, for the same caller\n"
     "      --time-left=MINUTES  the minutes left, 0 to 1440 (226 when not given)\n"
@@ -26,6 +27,9 @@ constexpr std::string_view usage_text =
     "      --ascii              a caller without ANSI graphics\n"
     "      --utf8               the door's bytes as they are, for a UTF-8 door\n"
     "  -q, --quiet              no report of what the door changed\n"
+    "      --comm=MODE          local (its own terminal), socket or telnet (on TCP)\n"
+    "      --baud=N             the caller's line speed, 300 to 115200 bits a second\n"
+    "      --hangup-after=SECONDS  the door's carrier lost after 1 to 86400 seconds\n"
     "  -h, --help, -V, --version  show this help, or the version, and exit\n"
     "\n"
     "Exit status: 0 when the files are written; an error's number (61 Disk full,\n"
@@ -92,6 +96,11 @@ void set_option(CommandLine& answer, Option option, int value) {
         case Option::quiet:
             answer.door.quiet = true;
             break;
+        case Option::comm:
+        case Option::baud:
+        case Option::hangup_after:
+            (void)set_line_option(options, answer.door, option, value);
+            break;
         case Option::help:
         case Option::version:
             break;
@@ -124,6 +133,15 @@ CheckedArgument checked(const ReadArgument& argument) {
             break;
     }
     if (!spelling.takes_value) return out;
+    if (argument.option == Option::comm) {
+        if (const std::optional<int> comm = comm_value(argument.text)) {
+            out.value = *comm;
+        } else {
+            out.refusal = "invalid value '" + shown_text(argument.text) + "' for --comm (" +
+                          std::string(comm_words()) + ")";
+        }
+        return out;
+    }
     if (const std::optional<int> number = number_in_range(argument.text, spelling)) {
         out.value = *number;
     } else {
@@ -150,7 +168,13 @@ std::optional<std::string> door_refusal(std::span<const CheckedArgument> read,
         }
         return std::nullopt;
     }
-    return placeholder_refusal(door, given(read, Option::door32));
+    // The last --comm wins, as for every option.
+    const auto last_comm = std::find_if(read.rbegin(), read.rend(), [](const CheckedArgument& a) {
+        return a.option == Option::comm;
+    });
+    const bool on_socket =
+        last_comm != read.rend() && last_comm->value != static_cast<int>(CommType::local);
+    return placeholder_refusal(door, given(read, Option::door32) || on_socket, on_socket);
 }
 
 }  // namespace
@@ -182,6 +206,8 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
         }
         set_option(answer, argument.option, argument.value);
     }
+    if (const auto refusal = line_refusal(answer.options, answer.door)) return refused(*refusal);
+    imply_line_options(answer.options);
     return answer;
 }
 

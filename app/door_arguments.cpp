@@ -7,18 +7,19 @@
 namespace briskelm {
 namespace {
 
-enum class Place { door_sys, door32, directory, node };
+enum class Place { door_sys, door32, directory, node, handle };
 
 struct Placeholder {
     std::string_view word;  // between the braces
     Place place;
 };
 
-constexpr std::array<Placeholder, 4> placeholders = {{
+constexpr std::array<Placeholder, 5> placeholders = {{
     {"doorsys", Place::door_sys},
     {"door32", Place::door32},
     {"dir", Place::directory},
     {"node", Place::node},
+    {"handle", Place::handle},
 }};
 
 bool is_letter(char c) {
@@ -56,6 +57,8 @@ std::string value_of(Place place, const DoorPlaces& places) {
             return places.directory;
         case Place::node:
             return std::to_string(places.node);
+        case Place::handle:
+            return std::to_string(places.handle);
     }
     return {};
 }
@@ -72,7 +75,7 @@ std::string known_list() {
 }  // namespace
 
 std::optional<std::string> placeholder_refusal(std::span<const std::string> words,
-                                               bool door32_written) {
+                                               bool door32_written, bool on_socket) {
     for (const std::string& text : words) {
         for (std::size_t at = text.find('{'); at != std::string::npos;
              at = text.find('{', at + 1)) {
@@ -85,6 +88,9 @@ std::optional<std::string> placeholder_refusal(std::span<const std::string> word
             }
             if (placeholder->place == Place::door32 && !door32_written) {
                 return "{door32} needs --door32";
+            }
+            if (placeholder->place == Place::handle && !on_socket) {
+                return "{handle} needs --comm=socket or --comm=telnet";
             }
         }
     }

@@ -15,13 +15,14 @@ struct DoorPlaces {
     std::string door32;     // {door32}: the absolute path of door32.sys
     std::string directory;  // {dir}: the absolute directory, with a trailing slash
     int node = 1;           // {node}
+    int handle = -1;        // {handle}: the socket door's descriptor; -1 in local mode
 };
 
 // Why the words cannot be run, before anything is drawn: an unknown placeholder (a brace, a
-// word of letters, digits and underscores starting with a letter, a brace), or {door32} without
-// door32.sys being written. None when every placeholder is known.
+// word of letters, digits and underscores starting with a letter, a brace), {door32} without
+// door32.sys being written, or {handle} without a socket. None when every placeholder is known.
 std::optional<std::string> placeholder_refusal(std::span<const std::string> words,
-                                               bool door32_written);
+                                               bool door32_written, bool on_socket = false);
 
 // The words with each placeholder replaced, whole or inside a word; every other text, braces
 // that hold no word included, as it stands. The door's command is never read by a shell.

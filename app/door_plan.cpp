@@ -12,6 +12,7 @@ DoorPlaces door_places(std::string_view current_directory, const RunOptions& opt
     places.door_sys = places.directory + std::string(layouts.front().file_name);
     if (layouts.size() > 1) places.door32 = places.directory + std::string(layouts[1].file_name);
     places.node = options.node;
+    if (options.comm != CommType::local) places.handle = door_line_handle;
     return places;
 }
 

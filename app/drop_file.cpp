@@ -36,6 +36,13 @@ Text line_text(const DropLine& line, const MainTexts& texts, const RunOptions& o
                                         : Text(default_door_sys_seconds);
         case LineValue::by_ansi:
             return Text(ansi_choice(line.text, options.ansi));
+        case LineValue::comm_type:
+            return options.comm == CommType::local ? Text(line.text) : Text("2");
+        case LineValue::comm_handle:
+            return options.comm == CommType::local ? Text(line.text)
+                                                   : std::to_string(door_line_handle);
+        case LineValue::line_rate:
+            return options.baud ? std::to_string(*options.baud) : Text(line.text);
         case LineValue::literal:
             break;
     }

@@ -6,12 +6,22 @@
 
 namespace briskelm {
 
+// How the door is connected to the caller: on a terminal (local), or on a socket it inherits,
+// raw or spoken to in telnet.
+enum class CommType { local, socket, telnet };
+
+// The descriptor number under which a socket door inherits its line, as door32.sys names it.
+inline constexpr int door_line_handle = 3;
+
 struct RunOptions {
     bool door32 = false;              // --door32: door32.sys too, after DOOR.SYS
     std::optional<int> minutes_left;  // --time-left; none: 226 minutes (DOOR.SYS: 13581 s)
     int security_level = 255;         // --security
     int node = 1;                     // --node
     bool ansi = true;                 // false with --ascii
+    // The door's line.
+    CommType comm = CommType::local;         // --comm; socket and telnet write door32.sys too
+    std::optional<int> baud = std::nullopt;  // --baud: the caller's line speed; none: not paced
     friend bool operator==(const RunOptions&, const RunOptions&) = default;
 };
 

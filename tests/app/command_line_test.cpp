@@ -125,7 +125,7 @@ TEST(CommandLine, TheHelpListsEveryOptionAndItsRange) {
     for (const OptionSpelling& spelling : option_table) {
         SCOPED_TRACE(spelling.long_name);
         EXPECT_NE(help.find(std::string("--") + spelling.long_name), std::string::npos);
-        if (spelling.takes_value) {
+        if (spelling.takes_value && spelling.option != Option::comm) {  // comm: a word
             const std::string range =
                 std::to_string(spelling.lowest) + " to " + std::to_string(spelling.highest);
             EXPECT_NE(help.find(range), std::string::npos) << range;
@@ -163,10 +163,10 @@ TEST(CommandLine, AWrongArgumentAnywhereIsRefusedOnStandardError) {
          "unrecognized argument '-a'"},
         {"an unknown placeholder of the door",
          {operand("./door"), operand("-D{doorsys}{bogus}")},
-         "unknown placeholder '{bogus}' for the door ({doorsys} {door32} {dir} {node})"},
+         "unknown placeholder '{bogus}' for the door ({doorsys} {door32} {dir} {node} {handle})"},
         {"an unknown placeholder even after help",
          {option(Option::help), operand("./door"), operand("{DOORSYS}")},
-         "unknown placeholder '{DOORSYS}' for the door ({doorsys} {door32} {dir} {node})"},
+         "unknown placeholder '{DOORSYS}' for the door ({doorsys} {door32} {dir} {node} {handle})"},
         {"door32.sys not written",
          {operand("./door"), operand("{door32}")},
          "{door32} needs --door32"},

@@ -47,7 +47,7 @@ TEST(DoorArguments, EachPlaceholderIsFilledWholeOrInsideAWord) {
 }
 
 TEST(DoorArguments, AnUnknownWordOrAFileNotWrittenIsRefused) {
-    const std::string known = " ({doorsys} {door32} {dir} {node})";
+    const std::string known = " ({doorsys} {door32} {dir} {node} {handle})";
     struct Case {
         std::vector<std::string> words;
         bool door32_written;

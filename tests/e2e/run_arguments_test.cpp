@@ -45,7 +45,8 @@ const Case cases[] = {
     // file is touched.
     {{"./door", "-D{doorsys}", "{drop}"},
      "",
-     refusal("unknown placeholder '{drop}' for the door ({doorsys} {door32} {dir} {node})"),
+     refusal(
+         "unknown placeholder '{drop}' for the door ({doorsys} {door32} {dir} {node} {handle})"),
      2},
     {{"--", "./door", "{door32}"}, "", refusal("{door32} needs --door32"), 2},
     {{"--utf8"}, "", refusal("--utf8 needs a door"), 2},
@@ -116,7 +117,8 @@ TEST(RunArgumentsTest, AtATerminalNothingIsDrawnAndNoModeChanged) {
                        " [ \"$(stty -g)\" = \"$before\" ] && echo modes kept; exit $rc",
                        briskelm_binary.string(), argument},
                       dir.path(),
-                      {}});
+                      {}},
+                     TerminalSize{40, 80});  // the help and the shell's lines, unscrolled
         EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(argument == "-x" ? 2 : 0));
         EXPECT_TRUE(row_is(s, 1, text_row("shell line")));
         EXPECT_TRUE(row_is(s, 2,
