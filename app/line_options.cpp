@@ -25,7 +25,9 @@ std::optional<int> comm_value(std::string_view word) {
     return std::nullopt;
 }
 
-std::string_view comm_words() { return "local, socket or telnet"; }
+std::string_view comm_words() {
+    return "local, socket or telnet";
+}
 
 bool set_line_option(RunOptions& options, DoorRequest& door, Option option, int value) {
     switch (option) {

@@ -38,9 +38,8 @@ TEST(LineOptions, EachSetsItsValue) {
     EXPECT_EQ(socket.door.hangup_after, 30);
 
     // The last --comm wins; the baud rate alone needs no door: the files say it.
-    const CommandLine local =
-        read({option(Option::comm, "telnet"), option(Option::comm, "local"),
-              option(Option::baud, "115200")});
+    const CommandLine local = read({option(Option::comm, "telnet"), option(Option::comm, "local"),
+                                    option(Option::baud, "115200")});
     ASSERT_TRUE(local.run) << local.standard_error;
     EXPECT_EQ(local.options.comm, CommType::local);
     EXPECT_FALSE(local.options.door32);
@@ -97,7 +96,9 @@ TEST(LineOptions, TheHandlePlaceholderIsTheSocketsNumber) {
 }
 
 // The text of line n (1-based) of a file as a run writes it.
-Text line(const DropFile& file, int n) { return file.lines.at(static_cast<std::size_t>(n - 1)).text; }
+Text line(const DropFile& file, int n) {
+    return file.lines.at(static_cast<std::size_t>(n - 1)).text;
+}
 
 TEST(LineOptions, TheDropFilesSayTheLine) {
     struct Case {
