@@ -108,11 +108,17 @@ private:
 
 class LineRelay {
 public:
+    // terminated: the run was told to end, and the door did not end within hang_up_grace of
+    // its line's loss.
     enum class End { door_ended, carrier_grace_over, terminated };
 
     LineRelay(UserSide& user, const DoorSide& door, pid_t pid, const DoorLine& line,
               SteadyClock::time_point start)
-        : user_(user), door_(door), pid_(pid), translate_(line.translate), keyboard_(user.keyboard()) {
+        : user_(user),
+          door_(door),
+          pid_(pid),
+          translate_(line.translate),
+          keyboard_(user.keyboard()) {
         if (line.baud) pacer_.emplace(*line.baud);
         if (line.hang_up_after) hang_up_at_ = start + *line.hang_up_after;
     }
@@ -122,13 +128,19 @@ public:
             bool take_again = false;
             {
                 const SignalBlock held(door_wait_signals());
-                if (signal_flags::termination_signal != 0) return End::terminated;
-                take_flags(take_again);
                 const auto now = SteadyClock::now();
+                // A termination loses the door's line as a carrier loss does, and gives the
+                // door the short time a hang-up gives it.
+                if (signal_flags::termination_signal != 0 && !terminating_) {
+                    terminating_ = true;
+                    lose_carrier(now);
+                    grace_ = hang_up_grace;
+                }
+                take_flags(take_again);
                 if (!lost_at_ && hang_up_at_ && now >= *hang_up_at_) lose_carrier(now);
                 if (ended_ && (lost_at_ || (drained_ && output_.empty()))) return End::door_ended;
-                if (lost_at_ && now >= *lost_at_ + carrier_loss_grace) {
-                    return End::carrier_grace_over;
+                if (lost_at_ && now >= *lost_at_ + grace_) {
+                    return terminating_ ? End::terminated : End::carrier_grace_over;
                 }
                 if (!take_again) wait(held, now);
             }
@@ -142,6 +154,7 @@ public:
 
     // When the carrier was lost, if it was.
     std::optional<SteadyClock::time_point> lost_at() const { return lost_at_; }
+    bool terminating() const { return terminating_; }
 
     void lose_carrier(SteadyClock::time_point now) {
         if (lost_at_) return;
@@ -180,7 +193,7 @@ private:
                 std::chrono::duration_cast<SteadyClock::duration>(pacer_->next_byte_at())));
         }
         if (hang_up_at_ && !lost_at_) sooner(*hang_up_at_);
-        if (lost_at_) sooner(*lost_at_ + carrier_loss_grace);
+        if (lost_at_) sooner(*lost_at_ + grace_);
         if (ended_ && output_.empty()) sooner(now);  // only a look at what the line still holds
         if (!until) return std::nullopt;
         return *until > now ? *until - now : nanoseconds(0);
@@ -210,7 +223,8 @@ private:
             timeout.tv_sec = static_cast<time_t>(limit->count() / 1'000'000'000);
             timeout.tv_nsec = static_cast<long>(limit->count() % 1'000'000'000);
         }
-        const int ready = ::ppoll(fds_.data(), count_, limit ? &timeout : nullptr, &wake_mask(held));
+        const int ready =
+            ::ppoll(fds_.data(), count_, limit ? &timeout : nullptr, &wake_mask(held));
         if (ready == 0 && ended_) drained_ = true;  // the door's last bytes are read
         if (ready <= 0) count_ = 0;
     }
@@ -268,7 +282,8 @@ private:
     void read_keys() {
         const ssize_t got = ::read(keyboard_, buffer_.data(), buffer_.size());
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
-        if (got <= 0) {  // the user's terminal is gone (its hang-up comes as SIGHUP), or input ended
+        if (got <=
+            0) {  // the user's terminal is gone (its hang-up comes as SIGHUP), or input ended
             keyboard_ = -1;
             return;
         }
@@ -303,13 +318,16 @@ private:
     std::optional<LinePacer> pacer_;
     std::optional<SteadyClock::time_point> hang_up_at_;
     std::optional<SteadyClock::time_point> lost_at_;
+    bool terminating_ = false;
+    // How long the door may go on without its line before it is ended.
+    std::chrono::milliseconds grace_ = carrier_loss_grace;
     bool door_closed_ = false;
     bool ended_ = false;
     bool drained_ = false;
     DoorOutputTranslator output_translator_;
     TypedKeyTranslator key_translator_;
-    std::string output_;      // read from the door, not yet shown
-    std::string held_keys_;   // for the door, not yet sent
+    std::string output_;     // read from the door, not yet shown
+    std::string held_keys_;  // for the door, not yet sent
     std::string telnet_text_;
     std::string text_;
     std::array<char, 16 * 1024> buffer_{};
@@ -326,9 +344,9 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const DoorLine
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
     // The door's terminal starts in the modes the user's had before anything took it.
     termios user_modes{};
-    const bool have_modes =
-        on_terminal &&
-        retry_interrupted([&] { return ::tcgetattr(STDIN_FILENO, &user_modes); }) == 0;
+    const bool have_modes = on_terminal && retry_interrupted([&] {
+                                               return ::tcgetattr(STDIN_FILENO, &user_modes);
+                                           }) == 0;
 
     UserSide user(on_terminal);  // raw mode and the signal handlers; put back on every ending
     if (const int error = user.setup_error(); error != 0) {
@@ -355,22 +373,20 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const DoorLine
         return result;
     }
     const auto start = SteadyClock::now();
-    const DoorProcess door =
-        socket ? start_door(command, -1, {socket->door_end(), line.handle})
-               : start_door(command, door_terminal->door_side());
+    const DoorProcess door = socket ? start_door(command, -1, {socket->door_end(), line.handle})
+                                    : start_door(command, door_terminal->door_side());
     if (door_terminal) door_terminal->close_door_side();
     if (socket) socket->close_door_end();
     if (door.pid < 0) {
         result.run.start_error = door.exec_error;
         return result;
     }
-    const DoorSide door_side(door_terminal ? &*door_terminal : nullptr,
-                             socket ? &*socket : nullptr, telnet ? &*telnet : nullptr);
+    const DoorSide door_side(door_terminal ? &*door_terminal : nullptr, socket ? &*socket : nullptr,
+                             telnet ? &*telnet : nullptr);
     LineRelay relay(user, door_side, door.pid, line, start);
     const LineRelay::End end = relay.run();
-    if (end == LineRelay::End::terminated) {
+    if (relay.terminating()) {
         result.run.termination_signal = static_cast<int>(signal_flags::termination_signal);
-        relay.lose_carrier(SteadyClock::now());
     }
     if (end == LineRelay::End::door_ended) {
         // What the door left behind in its process group ends with its line.
