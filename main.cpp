@@ -99,6 +99,7 @@ int answer_command_line(const CommandLine& answer) {
 struct DropFilesMade {
     RunResult result;
     bool terminal_speaks_cp437 = false;
+    std::vector<DropFile> written;  // the files as the run wrote them, after end_program
 };
 
 // The run as it is without a door: the title, the question, the drop files, and every ending.
@@ -111,7 +112,7 @@ DropFilesMade make_drop_files(const CommandLine& command_line) {
     Terminal terminal(descriptors);  // raw mode, signal handlers; put back on every ending
     if (const int error = terminal.setup_error(); error != 0) {
         report_terminal_setup_failure(error);
-        return {{failure_exit_status, 0}, false};
+        return {{failure_exit_status, 0}, false, {}};
     }
     const TerminalEnvironment environment =
         read_terminal_environment(!(input_redirected && output_redirected));
@@ -137,7 +138,9 @@ DropFilesMade make_drop_files(const CommandLine& command_line) {
                          [] { return static_cast<int>(signal_flags::termination_signal); }};
     const RunResult result =
         start_program(services, [&](Frame& frame) { run_main_sequence(frame, app, texts); });
-    return {result, render_options.glyphs == RenderOptions::Glyphs::cp437_bytes};
+    const bool cp437 = render_options.glyphs == RenderOptions::Glyphs::cp437_bytes;
+    if (result.exit_code != 0 || result.signal_number != 0) return {result, cp437, {}};
+    return {result, cp437, drop_files_for(texts, command_line.options)};
 }
 
 // A text of code page 437 bytes on standard error, shown as the door's screen was.
@@ -178,7 +181,7 @@ std::optional<LineRun> run_on_line_if_asked(const CommandLine& command_line, con
 
 // The door, once the drop files are written and closed: started, run to its end, and reported
 // on. The run's status is then the door's.
-int run_door(const CommandLine& command_line, bool terminal_speaks_cp437) {
+int run_door(const CommandLine& command_line, const DropFilesMade& made) {
     const PosixFileSystem file_system;
     const std::optional<Text> directory =
         file_system.current_directory(file_system.current_drive());
@@ -188,13 +191,7 @@ int run_door(const CommandLine& command_line, bool terminal_speaks_cp437) {
         return failure_exit_status;
     }
     const DoorPlaces places = door_places(*directory, command_line.options);
-    const std::vector<DropFileLayout> layouts = drop_file_layouts(command_line.options);
-    std::vector<std::string> written;
-    for (const DropFileLayout& layout : layouts) {
-        written.push_back(
-            read_whole_file(places.directory + std::string(layout.file_name)).value_or(""));
-    }
-
+    const bool terminal_speaks_cp437 = made.terminal_speaks_cp437;
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
     const DoorPlan plan = plan_door(command_line.door, places, on_terminal, terminal_speaks_cp437);
     const std::optional<LineRun> on_line = run_on_line_if_asked(command_line, plan);
@@ -211,10 +208,8 @@ int run_door(const CommandLine& command_line, bool terminal_speaks_cp437) {
     }
     if (!command_line.door.quiet) {
         std::string report;
-        for (std::size_t i = 0; i < layouts.size(); ++i) {
-            report += drop_file_report(
-                layouts[i], written[i],
-                read_whole_file(places.directory + std::string(layouts[i].file_name)));
+        for (const DropFile& file : made.written) {
+            report += drop_file_report(file, read_whole_file(places.directory + file.file_name));
         }
         const int wait_status = run.wait_status;
         DoorEnding ending;
@@ -252,5 +247,5 @@ int main(int argc, char** argv) {
     if (command_line.door.command.empty() || made.result.exit_code != 0) {
         return made.result.exit_code;
     }
-    return run_door(command_line, made.terminal_speaks_cp437);
+    return run_door(command_line, made);
 }

@@ -1,6 +1,6 @@
 #include "app/door_plan.h"
 
-#include "app/drop_file.h"
+#include "app/drop_formats.h"
 
 namespace briskelm {
 
@@ -8,9 +8,13 @@ DoorPlaces door_places(std::string_view current_directory, const RunOptions& opt
     DoorPlaces places;
     places.directory = std::string(current_directory);
     if (places.directory.empty() || places.directory.back() != '/') places.directory += '/';
-    const std::vector<DropFileLayout> layouts = drop_file_layouts(options);
-    places.door_sys = places.directory + std::string(layouts.front().file_name);
-    if (layouts.size() > 1) places.door32 = places.directory + std::string(layouts[1].file_name);
+    const auto path_of = [&](DropFormatId id) {
+        return places.directory + std::string(drop_format(id).file_name);
+    };
+    places.door_sys = path_of(DropFormatId::door_sys);
+    if (drop_format(DropFormatId::door32_sys).written(options)) {
+        places.door32 = path_of(DropFormatId::door32_sys);
+    }
     places.node = options.node;
     if (options.comm != CommType::local) places.handle = door_line_handle;
     return places;

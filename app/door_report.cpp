@@ -64,22 +64,25 @@ std::string line_ends_of(const std::vector<FileLine>& lines) {
     return text.empty() ? "no lines" : text;
 }
 
-// "line 18, seconds left" or, past the fields the run writes, "line 33".
-std::string line_label(const DropFileLayout& layout, std::size_t index) {
-    std::string label = "line " + std::to_string(index + 1);
-    if (index < layout.fields.size()) label += ", " + std::string(layout.fields[index]);
+// "line 18, seconds left" or, past the lines the format defines, "line 53".
+std::string line_label(const DropFormat& format, std::size_t index) {
+    const int number = static_cast<int>(index) + 1;
+    std::string label = "line " + std::to_string(number);
+    if (const DropLine* line = find_drop_line(format, number)) {
+        label += ", " + std::string(line->field);
+    }
     return label;
 }
 
 }  // namespace
 
-std::string drop_file_report(const DropFileLayout& layout, std::string_view written,
-                             const std::optional<std::string>& after) {
-    const std::string name(layout.file_name);
+std::string drop_file_report(const DropFile& written, const std::optional<std::string>& after) {
+    const std::string& name = written.file_name;
+    const Text written_bytes = drop_file_bytes(written);
     if (!after) return name + ": removed by the door\n";
-    if (*after == written) return name + ": unchanged\n";
+    if (*after == written_bytes) return name + ": unchanged\n";
 
-    const std::vector<FileLine> before_lines = lines_of(written);
+    const std::vector<FileLine> before_lines = lines_of(written_bytes);
     const std::vector<FileLine> after_lines = lines_of(*after);
     std::string report = name + ": changed by the door\n";
     if (before_lines.size() != after_lines.size()) {
@@ -93,7 +96,7 @@ std::string drop_file_report(const DropFileLayout& layout, std::string_view writ
     }
     const std::size_t lines = std::max(before_lines.size(), after_lines.size());
     for (std::size_t i = 0; i < lines; ++i) {
-        const std::string label = "  " + line_label(layout, i) + ": ";
+        const std::string label = "  " + line_label(*written.format, i) + ": ";
         if (i >= after_lines.size()) {
             report += label + "removed (was " + shown_text(before_lines[i].text) + ")\n";
         } else if (i >= before_lines.size()) {

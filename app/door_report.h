@@ -13,11 +13,11 @@ namespace briskelm {
 
 // The lines on one drop file: "DOOR.SYS: unchanged", that the door removed it, or what changed:
 // the line count, the line ends, each changed line with its field's name
-// ("line 18, seconds left: 13581 -> 13560"), and the lines removed or added. written: the bytes
-// the run wrote; after: the file once the door ended, none when it is gone. Values are the
-// file's code page 437 bytes, their control bytes shown as \xHH.
-std::string drop_file_report(const DropFileLayout& layout, std::string_view written,
-                             const std::optional<std::string>& after);
+// ("line 18, seconds left: 13581 -> 13560"), and the lines removed or added, the names those of
+// the file's format. written: the file as the run wrote it; after: the file once the door ended,
+// none when it is gone. Values are the file's code page 437 bytes, their control bytes shown as
+// \xHH.
+std::string drop_file_report(const DropFile& written, const std::optional<std::string>& after);
 
 // How the door ended, as the run's status tells it.
 struct DoorEnding {

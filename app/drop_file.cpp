@@ -103,18 +103,4 @@ std::vector<DropFile> write_drop_files(OutputFiles& files, const Clock& clock, M
     return drop_files;
 }
 
-std::vector<DropFileLayout> drop_file_layouts(const RunOptions& options) {
-    std::vector<DropFileLayout> layouts;
-    for (const DropFormat& format : drop_formats()) {
-        if (!format.written(options)) continue;
-        DropFileLayout layout{format.file_name, {}};
-        for (const DropLine& line :
-             format.lines.first(static_cast<std::size_t>(format.lines_written))) {
-            layout.fields.push_back(line.field);
-        }
-        layouts.push_back(std::move(layout));
-    }
-    return layouts;
-}
-
 }  // namespace briskelm

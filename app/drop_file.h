@@ -47,14 +47,4 @@ void write_drop_file(OutputFiles& files, const DropFile& file);
 std::vector<DropFile> write_drop_files(OutputFiles& files, const Clock& clock, MainTexts& texts,
                                        const RunOptions& options = {});
 
-// A drop file that a run writes: its name in the current directory, and the name of the field
-// on each line, in file order.
-struct DropFileLayout {
-    std::string_view file_name;
-    std::vector<std::string_view> fields;
-};
-
-// The drop files that write_drop_files writes with these options, in the order it writes them.
-std::vector<DropFileLayout> drop_file_layouts(const RunOptions& options);
-
 }  // namespace briskelm

@@ -36,6 +36,9 @@ constexpr std::string_view after_door_reset =
 // The keys typed ahead that the relay holds for a door that is not reading; past this the
 // keyboard is not read until the door takes some.
 constexpr std::size_t most_keys_held = 64 * 1024;
+// How many buffers of the door's output are shown one after the other before the keyboard is
+// looked at again.
+constexpr int most_rounds_at_once = 8;
 
 std::chrono::milliseconds since(SteadyClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
@@ -124,21 +127,34 @@ private:
         }
     }
 
+    // Reads what the door's output holds, up to a buffer at a time, and shows it in one write;
+    // again while more comes at once, a bounded number of times so that keys are not held up.
     void show_door_output() {
-        const ssize_t got = ::read(door_terminal_.master(), buffer_.data(), buffer_.size());
-        if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
-        if (got <= 0) {  // EIO: no process holds the door's terminal any more
-            master_closed_ = true;
-            return;
+        for (int round = 0; round < most_rounds_at_once; ++round) {
+            std::size_t filled = 0;
+            while (filled < buffer_.size()) {
+                const ssize_t got = ::read(door_terminal_.master(), buffer_.data() + filled,
+                                           buffer_.size() - filled);
+                if (got > 0) {
+                    filled += static_cast<std::size_t>(got);
+                    continue;
+                }
+                if (got < 0 && errno == EINTR) continue;
+                // EIO: no process holds the door's terminal any more.
+                if (got == 0 || errno != EAGAIN) master_closed_ = true;
+                break;
+            }
+            if (filled == 0) return;
+            const std::string_view bytes(buffer_.data(), filled);
+            if (translate_) {
+                shown_.clear();
+                output_translator_.translate(bytes, shown_);
+                (void)terminal_.write(shown_);
+            } else {
+                (void)terminal_.write(bytes);
+            }
+            if (master_closed_) return;
         }
-        const std::string_view bytes(buffer_.data(), static_cast<std::size_t>(got));
-        if (!translate_) {
-            (void)terminal_.write(bytes);
-            return;
-        }
-        shown_.clear();
-        output_translator_.translate(bytes, shown_);
-        (void)terminal_.write(shown_);
     }
 
     void read_keys() {

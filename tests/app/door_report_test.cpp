@@ -14,8 +14,12 @@ namespace {
 
 const std::string written = test::expected_drop_file("JOHN SMITH", "01/01/27");
 
-DropFileLayout door_sys() {
-    return drop_file_layouts({}).front();
+// DOOR.SYS as a run for John Smith on 1 January 2027 writes it.
+DropFile door_sys() {
+    MainTexts texts;
+    texts.user_name = "John Smith";
+    texts.drop_date = "01/01/27";
+    return drop_files_for(texts, {}).front();
 }
 
 // The file as the C kit writes it back: 31 lines, the first 11 ended by CR LF and the rest by
@@ -35,24 +39,13 @@ std::string as_the_c_kit_writes_it() {
     return bytes;
 }
 
-TEST(DoorReport, TheFieldsNamesComeFromTheTablesThatWriteTheFiles) {
-    const std::vector<DropFileLayout> layouts = drop_file_layouts({});
-    ASSERT_EQ(layouts.size(), 1u);
-    EXPECT_EQ(layouts[0].file_name, "DOOR.SYS");
-    ASSERT_EQ(layouts[0].fields.size(), 32u);
-    EXPECT_EQ(layouts[0].fields[9], "user's full name");
-    EXPECT_EQ(layouts[0].fields[17], "seconds left");
-    RunOptions with_door32;
-    with_door32.door32 = true;
-    const std::vector<DropFileLayout> both = drop_file_layouts(with_door32);
-    ASSERT_EQ(both.size(), 2u);
-    EXPECT_EQ(both[1].file_name, "door32.sys");
-    ASSERT_EQ(both[1].fields.size(), 11u);
-    EXPECT_EQ(both[1].fields[8], "minutes left");
+// The bytes compared are the file as the run writes it.
+TEST(DoorReport, TheFileAsTheRunWroteItIsTheOneCompared) {
+    ASSERT_EQ(drop_file_bytes(door_sys()), written);
 }
 
 TEST(DoorReport, WhatTheCKitWritesBackFieldByField) {
-    EXPECT_EQ(drop_file_report(door_sys(), written, as_the_c_kit_writes_it()),
+    EXPECT_EQ(drop_file_report(door_sys(), as_the_c_kit_writes_it()),
               "DOOR.SYS: changed by the door\n"
               "  line count: 32 -> 31\n"
               "  line ends: CR LF -> 11 CR LF, 20 LF\n"
@@ -75,7 +68,7 @@ TEST(DoorReport, UnchangedRemovedAddedAndUnsafeBytes) {
          "DOOR.SYS: changed by the door\n"
          "  line count: 32 -> 33\n"
          "  line ends: CR LF -> 32 CR LF, 1 none\n"
-         "  line 33: added: EXTRA\n"},
+         "  line 33, main directory: added: EXTRA\n"},
         {"only the line ends",
          [] {
              std::string lf;
@@ -102,7 +95,7 @@ TEST(DoorReport, UnchangedRemovedAddedAndUnsafeBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string report = drop_file_report(door_sys(), written, c.after);
+        const std::string report = drop_file_report(door_sys(), c.after);
         if (std::string(c.name) == "emptied") {
             EXPECT_TRUE(report.starts_with(c.report)) << report;
             EXPECT_NE(report.find("  line 32, birth date: removed (was 09/09/09)\n"),

@@ -61,7 +61,8 @@ TEST_F(SocketDoorTest, TheDoorGetsAConnectedTcpSocketAndNothingElseOfTheRuns) {
     ASSERT_TRUE(wait_to_see(s, "keys 82 0D"));
     s.send("q");
     ASSERT_EQ(s.exit_status(5s), ExitStatus::exited(0));
-    EXPECT_TRUE(on_screen(s, "door32.sys: unchanged\ndoor: exit status 0, ran ")) << s.screen_text();
+    EXPECT_TRUE(on_screen(s, "door32.sys: unchanged\ndoor: exit status 0, ran "))
+        << s.screen_text();
     EXPECT_TRUE(on_screen(s, "status 0"));
 }
 
@@ -96,12 +97,13 @@ TEST_F(SocketDoorTest, TheCarrierLostIsReportedWithHowTheDoorTookIt) {
     const Case cases[] = {
         // The socket closed: the door reads its end, adds a line to its file and exits 2.
         {"socket", "--comm=socket --hangup-after=1 '" + line_door + "' {door32} --drop {door32}",
-         "door32.sys: changed by the door\n  line count: 11 -> 12\n  line 12: added: carrier lost\n",
+         "door32.sys: changed by the door\n  line count: 11 -> 12\n  line 12: added: carrier "
+         "lost\n",
          "door: exit status 2, ran ", 2},
         // The door's terminal hung up: SIGHUP to its session; it writes back and ends by it.
         {"local", "--hangup-after=1 '" + fixture_door + "' --keys --drop {doorsys}",
-         "  line 18, seconds left: 13581 -> 13560\n", "door: ended by signal 1 (SIGHUP), status 129",
-         129},
+         "  line 18, seconds left: 13581 -> 13560\n",
+         "door: ended by signal 1 (SIGHUP), status 129", 129},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +130,9 @@ TEST_F(SocketDoorTest, AHangUpOfTheRunClosesTheDoorsSocket) {
     ASSERT_EQ(::kill(std::stoi(screen.substr(parent + 7)), SIGHUP), 0);
     ASSERT_TRUE(wait_to_see(s, "status 129", 10s)) << s.screen_text();
     // The door read the end of its socket, wrote back and exited of itself.
-    EXPECT_TRUE(on_screen(s, "  line 12: added: carrier lost\ncarrier lost after 0.0 s (the run was "
-                             "told to end); the door ended 0."))
+    EXPECT_TRUE(on_screen(s,
+                          "  line 12: added: carrier lost\ncarrier lost after 0.0 s (the run was "
+                          "told to end); the door ended 0."))
         << s.screen_text();
     EXPECT_TRUE(on_screen(s, "door: exit status 2, ran ")) << s.screen_text();
     EXPECT_TRUE(std::filesystem::exists(dir / "HANGUP.TXT"));
@@ -138,9 +141,9 @@ TEST_F(SocketDoorTest, AHangUpOfTheRunClosesTheDoorsSocket) {
 // The pace itself is measured by the benchmark; here only that the output is paced at all: at
 // 9600 baud, 960 bytes a second, 2000 bytes of output cannot be shown in under two seconds.
 TEST_F(SocketDoorTest, AtALineSpeedTheOutputIsPaced) {
-    PtySession s(run_line(dir.path(), "--comm=socket --baud=9600 '" + line_door +
-                                          "' {door32} --flood 2000"),
-                 window);
+    PtySession s(
+        run_line(dir.path(), "--comm=socket --baud=9600 '" + line_door + "' {door32} --flood 2000"),
+        window);
     ASSERT_TRUE(type_john(s));
     s.send("\r");
     const auto start = std::chrono::steady_clock::now();

@@ -23,8 +23,9 @@ sorted() { printf '%s\n' "$@" | sort; }
 program=(g++ cmake make pkg-config libtelnet-dev)
 build=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev)
 test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
-            groff-base luit python3)
+            groff-base python3)
 package=(dpkg-dev file lintian)
+bench=(luit)
 
 # Groups given -> the packages asked for.
 check_groups() {  # $1: the groups, space-separated; the rest: the packages expected
@@ -40,8 +41,9 @@ check_groups program "${program[@]}"
 check_groups build "${program[@]}" "${build[@]}"
 check_groups test "${program[@]}" "${build[@]}" "${test_tools[@]}"
 check_groups package "${program[@]}" "${package[@]}"
+check_groups bench "${program[@]}" "${build[@]}" "${bench[@]}"
 check_groups "build test" "${program[@]}" "${build[@]}" "${test_tools[@]}"
-check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}"
+check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}" "${bench[@]}"
 got=$(asked_for nonsense)
 [ "$got" = "exit 2" ] || fail "scripts/setup nonsense: $got, expected exit 2"
 
@@ -51,7 +53,7 @@ check_target() {  # $1: the target; $2: the groups expected, sorted and space-se
   local got
   got=$(make -n -s -C "$source_dir" "$1" BUILD="$scratch/build" PROGRAM_BUILD="$scratch/program" \
           ASAN_BUILD="$scratch/asan" GCC_RELEASE_BUILD="$scratch/gcc" CLANG_BUILD="$scratch/clang" |
-        sed -n 's|^scripts/setup$|program build test package|p; s|^scripts/setup ||p' |
+        sed -n 's|^scripts/setup$|program build test package bench|p; s|^scripts/setup ||p' |
         tr ' ' '\n' | sort -u | tr '\n' ' ')
   [ "${got% }" = "$2" ] || fail "make $1 sets up groups '${got% }', expected '$2'"
 }
