@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,21 +59,16 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Reads until text has come; the time it came. What came before it is dropped.
-    Clock::time_point wait_for(std::string_view text, std::size_t* bytes_before = nullptr) {
-        std::size_t counted = 0;
+    // Reads until text has come. What came before it is dropped.
+    void wait_for(std::string_view text) {
         for (;;) {
             const auto at = seen_.find(text);
             if (at != std::string::npos) {
-                if (bytes_before != nullptr) *bytes_before = counted + at;
                 seen_.erase(0, at + text.size());
-                return Clock::now();
+                return;
             }
             // Keep only what may be the start of text.
-            if (seen_.size() > text.size()) {
-                counted += seen_.size() - text.size();
-                seen_.erase(0, seen_.size() - text.size());
-            }
+            if (seen_.size() > text.size()) seen_.erase(0, seen_.size() - text.size());
             pollfd p{master_, POLLIN, 0};
             if (poll(&p, 1, 30000) <= 0) throw std::runtime_error("waited in vain for output");
             char buffer[65536];
@@ -83,6 +79,43 @@ public:
     }
 
     void type(std::string_view keys) { (void)!write(master_, keys.data(), keys.size()); }
+
+    // The door's flood as the line carried it: from the first x shown to "flood done", the
+    // bytes the door sent (each x, and the CR LF of each row, however the terminal's own
+    // output modes render them) and the seconds they took.
+    std::pair<std::size_t, double> time_flood() {
+        std::size_t line_bytes = 0;
+        std::optional<Clock::time_point> first;
+        Clock::time_point last_row_end;  // the flood's own last byte, before "flood done"
+        std::size_t bytes_at_last_row_end = 0;
+        std::string tail;
+        for (;;) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 30000) <= 0) throw std::runtime_error("waited in vain for the flood");
+            char buffer[65536];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) throw std::runtime_error("the program's terminal closed");
+            const auto now = Clock::now();
+            for (ssize_t i = 0; i < n; ++i) {
+                const char c = buffer[i];
+                if (c == 'x') {
+                    if (!first) first = now;
+                    ++line_bytes;
+                } else if (c == '\n' && first) {
+                    line_bytes += 2;
+                    last_row_end = now;
+                    bytes_at_last_row_end = line_bytes;
+                }
+                tail += c;
+                if (tail.size() > 16) tail.erase(0, tail.size() - 16);
+                if (first && tail.ends_with("flood done")) {
+                    // The first x had gone before the clock started.
+                    return {bytes_at_last_row_end - 1,
+                            std::chrono::duration<double>(last_row_end - *first).count()};
+                }
+            }
+        }
+    }
 
 private:
     int master_ = -1;
@@ -96,19 +129,19 @@ double flood_seconds(const std::string& briskelm, const std::string& door,
                      std::size_t* shown) {
     std::vector<std::string> argv{briskelm};
     argv.insert(argv.end(), options.begin(), options.end());
-    for (const std::string& a : {door, std::string("{door32}"), std::string("--flood"),
-                                 std::to_string(bytes)}) {
+    for (const std::string& a :
+         {door, std::string("{door32}"), std::string("--flood"), std::to_string(bytes)}) {
         argv.push_back(a);
     }
     Session s(argv, dir);
-    const auto start = s.wait_for("parent ");
-    const auto end = s.wait_for("flood done", shown);
-    return std::chrono::duration<double>(end - start).count();
+    const auto [bytes_carried, seconds] = s.time_flood();
+    *shown = bytes_carried;
+    return seconds;
 }
 
 std::pair<double, double> echo_latency(const std::string& briskelm, const std::string& door,
-                                       const std::vector<std::string>& options,
-                                       const fs::path& dir, int keys) {
+                                       const std::vector<std::string>& options, const fs::path& dir,
+                                       int keys) {
     std::vector<std::string> argv{briskelm};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(door);
@@ -121,7 +154,8 @@ std::pair<double, double> echo_latency(const std::string& briskelm, const std::s
         const char key[2] = {static_cast<char>('a' + i % 26), 0};
         const auto start = Clock::now();
         s.type(key);
-        const auto end = s.wait_for(key);
+        s.wait_for(key);
+        const auto end = Clock::now();
         took.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     std::sort(took.begin(), took.end());
@@ -145,16 +179,16 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
 
     std::printf("pace of the door's output on a socket, %d s of it at each rate\n", seconds);
-    std::printf("%8s %10s %12s %12s %9s\n", "baud", "bytes", "seconds", "bytes/s", "off");
+    std::printf("%8s %10s %12s %12s %9s\n", "baud", "bytes", "seconds", "bits/s", "off");
     for (const int baud : {2400, 9600, 38400}) {
         const long bytes = static_cast<long>(baud) / 10 * seconds;
         std::size_t shown = 0;
-        const double took = flood_seconds(
-            briskelm, door, {"--comm=socket", "--baud=" + std::to_string(baud)}, bytes, dir, &shown);
-        const double rate = static_cast<double>(shown) / took;
-        const double nominal = baud / 10.0;
+        const double took =
+            flood_seconds(briskelm, door, {"--comm=socket", "--baud=" + std::to_string(baud)},
+                          bytes, dir, &shown);
+        const double rate = static_cast<double>(shown) * 10 / took;
         std::printf("%8d %10zu %12.3f %12.1f %8.2f%%\n", baud, shown, took, rate,
-                    100.0 * (rate - nominal) / nominal);
+                    100.0 * (rate - baud) / baud);
     }
 
     std::printf("\nthroughput, %ld MB of the door's text, unpaced\n", megabytes);
