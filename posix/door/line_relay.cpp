@@ -40,8 +40,8 @@ constexpr std::string_view after_door_reset =
 
 // The door's output read ahead of the pace it is shown at, and the keys held for a door that is
 // not reading: past these the line, or the keyboard, is not read until some has gone.
-constexpr std::size_t most_output_held = 64 * 1024;
-constexpr std::size_t most_keys_held = 64 * 1024;
+constexpr std::size_t most_output_held = std::size_t{64} * 1024;
+constexpr std::size_t most_keys_held = std::size_t{64} * 1024;
 
 milliseconds between(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration_cast<milliseconds>(to - from);
@@ -203,6 +203,7 @@ private:
         count_ = 0;
         keyboard_at_ = -1;
         door_at_ = -1;
+        door_read_asked_ = false;
         const bool keys_wanted =
             keyboard_ >= 0 && held_keys_.size() < most_keys_held && !ended_ && !lost_at_;
         if (keys_wanted) {
@@ -211,6 +212,7 @@ private:
         }
         if (door_open()) {
             short events = output_.size() < most_output_held ? POLLIN : 0;
+            door_read_asked_ = events != 0;
             if (!held_keys_.empty() && !ended_) events |= POLLOUT;
             if (events != 0) {
                 door_at_ = static_cast<int>(count_);
@@ -225,7 +227,9 @@ private:
         }
         const int ready =
             ::ppoll(fds_.data(), count_, limit ? &timeout : nullptr, &wake_mask(held));
-        if (ready == 0 && ended_) drained_ = true;  // the door's last bytes are read
+        // Nothing more from a door that has ended, when its line was asked for more: its last
+        // bytes are read.
+        if (ready == 0 && ended_ && (door_read_asked_ || !door_open())) drained_ = true;
         if (ready <= 0) count_ = 0;
     }
 
@@ -330,11 +334,12 @@ private:
     std::string held_keys_;  // for the door, not yet sent
     std::string telnet_text_;
     std::string text_;
-    std::array<char, 16 * 1024> buffer_{};
+    std::array<char, std::size_t{16} * 1024> buffer_{};
     std::array<pollfd, 2> fds_{};
     nfds_t count_ = 0;
     int keyboard_at_ = -1;
     int door_at_ = -1;
+    bool door_read_asked_ = false;
 };
 
 }  // namespace

@@ -90,18 +90,20 @@ TEST_F(SocketDoorTest, TheCarrierLostIsReportedWithHowTheDoorTookIt) {
     struct Case {
         const char* name;
         std::string arguments;
-        const char* rewrite;  // in the report
+        const char* descriptors;  // the door's own list: nothing of BRISKELM's but its line
+        const char* rewrite;      // in the report
         const char* ending;
         int status;
     };
     const Case cases[] = {
         // The socket closed: the door reads its end, adds a line to its file and exits 2.
         {"socket", "--comm=socket --hangup-after=1 '" + line_door + "' {door32} --drop {door32}",
+         "fds 0 1 2 3\n",
          "door32.sys: changed by the door\n  line count: 11 -> 12\n  line 12: added: carrier "
          "lost\n",
          "door: exit status 2, ran ", 2},
         // The door's terminal hung up: SIGHUP to its session; it writes back and ends by it.
-        {"local", "--hangup-after=1 '" + fixture_door + "' --keys --drop {doorsys}",
+        {"local", "--hangup-after=1 '" + fixture_door + "' --keys --drop {doorsys}", "fds 0 1 2\n",
          "  line 18, seconds left: 13581 -> 13560\n",
          "door: ended by signal 1 (SIGHUP), status 129", 129},
     };
@@ -110,6 +112,7 @@ TEST_F(SocketDoorTest, TheCarrierLostIsReportedWithHowTheDoorTookIt) {
         TempDir run_dir;
         PtySession s(run_line(run_dir.path(), c.arguments), window);
         ASSERT_TRUE(door_reads_keys(s)) << s.screen_text();
+        EXPECT_TRUE(on_screen(s, c.descriptors)) << s.screen_text();
         ASSERT_TRUE(wait_to_see(s, "status ", 10s)) << s.screen_text();
         EXPECT_TRUE(on_screen(s, "carrier lost after 1.0 s; the door ended 0.")) << s.screen_text();
         EXPECT_TRUE(on_screen(s, c.rewrite)) << s.screen_text();
