@@ -200,6 +200,10 @@ int run_door(const CommandLine& command_line, const DropFilesMade& made) {
                             ? run_door_on_own_terminal(
                                   plan.command, plan.translation == DoorTranslation::cp437_to_utf8)
                             : run_door_on_standard_handles(plan.command);
+    if (run.terminal_error != 0) {
+        report_terminal_setup_failure(run.terminal_error);
+        return failure_exit_status;
+    }
     if (run.start_error != 0) {
         // As env says it: the door's name and the reason; 127 when it is not there at all.
         (void)write_all(STDERR_FILENO, "briskelm: '" + shown_text(plan.command.front()) +

@@ -3,7 +3,8 @@
 // in UTF-8 sent straight to the terminal; then the time from a key written into the terminal to
 // its echo read back, for the same three. The "terminal" is a pseudo-terminal whose master this
 // program reads as fast as it can. See BENCHMARKS.md.
-//   briskelm_door_relay BRISKELM [MEGABYTES [RUNS]]
+//   briskelm_door_relay BRISKELM [MEGABYTES [RUNS [BEFORE]]]
+// BEFORE: another build of BRISKELM, measured in the same sitting as "before".
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -182,13 +183,14 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s BRISKELM [MEGABYTES [RUNS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s BRISKELM [MEGABYTES [RUNS [BEFORE]]]\n", argv[0]);
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string briskelm = fs::absolute(argv[1]).string();
     const std::size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const std::string before = argc > 4 ? fs::absolute(argv[4]).string() : "";
     const fs::path dir =
         fs::temp_directory_path() / ("briskelm-door-relay-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -207,11 +209,12 @@ int main(int argc, char** argv) {
         std::string typed;
     };
     const std::string cp437_file = (dir / "door.cp437").string();
-    const Way ways[] = {
+    std::vector<Way> ways = {
         {"straight", {"cat", (dir / "door.utf8").string()}, ""},
         {"luit", {"luit", "-encoding", "CP437", "--", "cat", cp437_file}, ""},
         {"briskelm", {briskelm, "-q", "cat", cp437_file}, "x\r"},
     };
+    if (!before.empty()) ways.push_back({"before", {before, "-q", "cat", cp437_file}, "x\r"});
     for (const bool emulate : {true, false}) {
         std::vector<std::vector<double>> times(std::size(ways));
         std::vector<std::size_t> bytes(std::size(ways));
@@ -236,11 +239,13 @@ int main(int argc, char** argv) {
     }
 
     const std::string echo_door = "printf READY; exec cat >/dev/null";
-    const Way echo_ways[] = {
+    std::vector<Way> echo_ways = {
         {"straight", {"sh", "-c", echo_door}, ""},
         {"luit", {"luit", "-encoding", "CP437", "--", "sh", "-c", echo_door}, ""},
         {"briskelm", {briskelm, "-q", "sh", "-c", echo_door}, "x\r"},
     };
+    if (!before.empty())
+        echo_ways.push_back({"before", {before, "-q", "sh", "-c", echo_door}, "x\r"});
     std::printf("\nkey to echo, 1000 keys: %-10s %12s %12s\n", "way", "median us", "largest us");
     for (const Way& way : echo_ways) {
         const auto [middle, largest] = echo_latency(way.argv, dir, way.typed, 1000);

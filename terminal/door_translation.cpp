@@ -1,6 +1,7 @@
 #include "terminal/door_translation.h"
 
 #include <array>
+#include <cstring>
 
 #include "terminal/cp437.h"
 
@@ -12,14 +13,31 @@ constexpr std::uint8_t bell = 0x07;
 constexpr std::uint8_t cancel = 0x18;
 constexpr std::uint8_t substitute = 0x1A;
 
-// The bytes that pass a door's text unchanged: the controls and ASCII, all but ESC.
-constexpr std::array<bool, 256> make_passes_as_is() {
-    std::array<bool, 256> passes{};
-    for (std::size_t b = 0; b < 0x80; ++b) passes[b] = b != escape;
-    return passes;
-}
+// What each byte of a door's text becomes on the screen: the glyph's UTF-8 bytes (up to
+// three, copied as four so that a copy is one move) and how many of them count. Controls and
+// ASCII are themselves.
+struct ShownByte {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+};
 
-constexpr std::array<bool, 256> passes_as_is = make_passes_as_is();
+const std::array<ShownByte, 256>& shown_bytes() {
+    static const std::array<ShownByte, 256> table = [] {
+        std::array<ShownByte, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b) {
+            if (b < 0x80) {
+                t[b].bytes[0] = static_cast<char>(b);
+                t[b].size = 1;
+                continue;
+            }
+            const std::string_view glyph = cp437_utf8_view(static_cast<std::uint8_t>(b));
+            glyph.copy(t[b].bytes.data(), glyph.size());
+            t[b].size = static_cast<std::uint8_t>(glyph.size());
+        }
+        return t;
+    }();
+    return table;
+}
 
 bool is_final_byte(std::uint8_t b) {
     return b >= 0x40 && b <= 0x7E;
@@ -59,23 +77,20 @@ DoorOutputTranslator::State DoorOutputTranslator::after_sequence_byte(std::uint8
 }
 
 void DoorOutputTranslator::translate(std::string_view bytes, std::string& out) {
-    // Written through a pointer into room made once: a glyph is at most three bytes.
+    // Written through a pointer into room made once: a glyph is at most three bytes, and the
+    // last one is copied as four.
+    const std::array<ShownByte, 256>& table = shown_bytes();
     const std::size_t start = out.size();
-    out.resize(start + bytes.size() * 3);
+    out.resize(start + bytes.size() * 3 + 1);
     char* to = out.data() + start;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (state_ == State::text) {
-            if (passes_as_is[byte]) {
-                *to++ = static_cast<char>(byte);
-            } else if (byte == escape) {
-                *to++ = static_cast<char>(byte);
-                state_ = State::escape;
-            } else {
-                const std::string_view glyph = cp437_utf8_view(byte);
-                for (const char g : glyph) *to++ = g;
-            }
+            const ShownByte& shown = table[byte];
+            std::memcpy(to, shown.bytes.data(), shown.bytes.size());
+            to += shown.size;
+            if (byte == escape) state_ = State::escape;
             ++i;
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "posix/interrupted_call.h"
 
@@ -106,7 +107,10 @@ std::vector<std::string> door_candidates(const std::string& name, const std::str
         const std::size_t end = search_path.find(':', from);
         const std::string directory = search_path.substr(from, end - from);
         if (!directory.empty() && directory.front() == '/') {
-            candidates.push_back(directory + (directory.back() == '/' ? "" : "/") + name);
+            std::string candidate = directory;
+            if (candidate.back() != '/') candidate += '/';
+            candidate += name;
+            candidates.push_back(std::move(candidate));
         }
         if (end == std::string::npos) break;
         from = end + 1;

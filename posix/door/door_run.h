@@ -9,6 +9,9 @@
 namespace briskelm {
 
 struct DoorRun {
+    // The errno of a door terminal that could not be set up (the user's in raw mode, or a new
+    // pseudo-terminal); the door was not started then.
+    int terminal_error = 0;
     // The errno of a door that could not be started (ENOENT: not found); 0 once it ran.
     int start_error = 0;
     int wait_status = 0;  // as waitpid gave it

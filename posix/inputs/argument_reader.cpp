@@ -75,7 +75,8 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
             getopt_long(argc, argv, letters.c_str(), long_options.entries.data(), nullptr);
         if (code == -1) break;
         if (code == 1) {  // the first operand: it and everything after it are the door's
-            read.push_back({ReadArgument::Kind::operand, Option::help, optarg});
+            read.push_back(
+                {ReadArgument::Kind::operand, Option::help, optarg != nullptr ? optarg : ""});
             break;
         }
         // On a refusal optopt tells the option: its code, or the unknown letter; 0 for an
