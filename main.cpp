@@ -176,7 +176,7 @@ std::optional<LineRun> run_on_line_if_asked(const CommandLine& command_line, con
     // A door that speaks UTF-8 is told the user's own terminal; others a PC's ANSI screen.
     const char* term = std::getenv("TERM");
     line.terminal_type = command_line.door.utf8 && term != nullptr ? term : "ANSI";
-    return run_door_on_line(plan.command, line);
+    return run_door_on_line(plan.command, plan.task, line);
 }
 
 // The door, once the drop files are written and closed: started, run to its end, and reported
@@ -193,13 +193,15 @@ int run_door(const CommandLine& command_line, const DropFilesMade& made) {
     const DoorPlaces places = door_places(*directory, command_line.options);
     const bool terminal_speaks_cp437 = made.terminal_speaks_cp437;
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-    const DoorPlan plan = plan_door(command_line.door, places, on_terminal, terminal_speaks_cp437);
+    const DoorPlan plan = plan_door(command_line.door, command_line.options, places, on_terminal,
+                                    terminal_speaks_cp437);
     const std::optional<LineRun> on_line = run_on_line_if_asked(command_line, plan);
-    const DoorRun run = on_line ? on_line->run
-                        : plan.terminal == DoorTerminal::own_pseudo_terminal
-                            ? run_door_on_own_terminal(
-                                  plan.command, plan.translation == DoorTranslation::cp437_to_utf8)
-                            : run_door_on_standard_handles(plan.command);
+    const DoorRun run =
+        on_line ? on_line->run
+        : plan.terminal == DoorTerminal::own_pseudo_terminal
+            ? run_door_on_own_terminal(plan.command, plan.task,
+                                       plan.translation == DoorTranslation::cp437_to_utf8)
+            : run_door_on_standard_handles(plan.command, plan.task);
     if (run.terminal_error != 0) {
         report_terminal_setup_failure(run.terminal_error);
         return failure_exit_status;

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/door_arguments.h"
+#include "app/door_plan.h"
+#include "app/drop_file.h"
+#include "app/format_options.h"
 #include "app/line_options.h"
 #include "app/shown_text.h"
 
@@ -15,16 +18,18 @@ namespace {
 
 constexpr std::string_view usage_text =
     "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n"
-    "Make DOOR.SYS in the current directory for a local caller whose name is asked\n"
-    "on the terminal (or read from standard input); then run DOOR, if given, on a\n"
-    "terminal of its own and report what it changed. In DOOR's arguments {doorsys},\n"
-    "{door32}, {dir}, {node}, {handle} are the paths, the directory, node, socket.\n"
+    "Make DOOR.SYS here for a local caller whose name is asked on the terminal (or\n"
+    "read from standard input); then run DOOR, if given, on a terminal of its own,\n"
+    "with {doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle} in its words.\n"
     "\n"
     "      --door32             also write door32.sys, for the same caller\n"
     "      --time-left=MINUTES  the minutes left, 0 to 1440 (226 when not given)\n"
     "      --security=LEVEL     the security level, 0 to 65535 (255)\n"
     "      --node=N             the node number, 1 to 255 (1)\n"
     "      --ascii              a caller without ANSI graphics\n"
+    "      --dorinfo, --chain   also write DORINFOn.DEF (n: the node), chain.txt\n"
+    "      --doorsys=LINES      DOOR.SYS in 31, 32 (when not given) or 52 lines\n"
+    "      --as=BOARD           the files as BOARD writes them; --as=help lists them\n"
     "      --utf8               the door's bytes as they are, for a UTF-8 door\n"
     "  -q, --quiet              no report of what the door changed\n"
     "      --comm=MODE          local (its own terminal), socket or telnet (on TCP)\n"
@@ -33,9 +38,9 @@ constexpr std::string_view usage_text =
     "  -h, --help, -V, --version  show this help, or the version, and exit\n"
     "\n"
     "Exit status: 0 when the files are written; an error's number (61 Disk full,\n"
-    "75 Path/File access error, ...); 130 after Ctrl-C; 1 when the terminal cannot\n"
-    "be used; 2 for a wrong argument; with a door, the door's own (128+N after\n"
-    "signal N, 126 if it could not be run, 127 if it was not found).\n"
+    "75 Path/File access error, 57 Device I/O error, ...); 130 after Ctrl-C; 1 when\n"
+    "the terminal cannot be put in raw mode; 2 for a wrong argument; with a door,\n"
+    "the door's own (128+N after signal N, 126 not run, 127 not found).\n"
     "The keys, the lines of the files and every report: man briskelm\n";
 
 const OptionSpelling& spelling_of(Option option) {
@@ -104,6 +109,9 @@ void set_option(CommandLine& answer, Option option, int value) {
         case Option::help:
         case Option::version:
             break;
+        default:
+            set_format_option(options, option, value);
+            break;
     }
 }
 
@@ -142,6 +150,14 @@ CheckedArgument checked(const ReadArgument& argument) {
         }
         return out;
     }
+    if (is_format_option(argument.option)) {
+        const FormatValue format = format_option_value(argument.option, argument.text);
+        out.value = format.value;
+        if (format.refusal)
+            out.refusal =
+                "invalid value '" + shown_text(argument.text) + "' for " + *format.refusal;
+        return out;
+    }
     if (const std::optional<int> number = number_in_range(argument.text, spelling)) {
         out.value = *number;
     } else {
@@ -156,25 +172,16 @@ bool given(std::span<const CheckedArgument> read, Option option) {
                                [option](const CheckedArgument& a) { return a.option == option; });
 }
 
-// The door's words and the options that only a door uses: a placeholder the run cannot fill,
-// or a door's option without a door, is refused like a wrong option.
-std::optional<std::string> door_refusal(std::span<const CheckedArgument> read,
-                                        std::span<const std::string> door) {
-    if (door.empty()) {
-        for (const Option option : {Option::utf8, Option::quiet}) {
-            if (given(read, option)) {
-                return std::string("--") + spelling_of(option).long_name + " needs a door";
-            }
+// The options that only a door uses, without a door, are refused like a wrong option.
+std::optional<std::string> door_option_refusal(std::span<const CheckedArgument> read,
+                                               std::span<const std::string> door) {
+    if (!door.empty()) return std::nullopt;
+    for (const Option option : {Option::utf8, Option::quiet}) {
+        if (given(read, option)) {
+            return std::string("--") + spelling_of(option).long_name + " needs a door";
         }
-        return std::nullopt;
     }
-    // The last --comm wins, as for every option.
-    const auto last_comm = std::find_if(read.rbegin(), read.rend(), [](const CheckedArgument& a) {
-        return a.option == Option::comm;
-    });
-    const bool on_socket =
-        last_comm != read.rend() && last_comm->value != static_cast<int>(CommType::local);
-    return placeholder_refusal(door, given(read, Option::door32) || on_socket, on_socket);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -193,7 +200,8 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
         read.push_back(checked(argument));
         if (read.back().refusal) return refused(*read.back().refusal);
     }
-    if (const auto refusal = door_refusal(read, door)) return refused(*refusal);
+    if (const auto refusal = door_option_refusal(read, door)) return refused(*refusal);
+    if (const auto refusal = placeholder_refusal(door)) return refused(*refusal);
     CommandLine answer;
     answer.door.command = std::move(door);
     for (const CheckedArgument& argument : read) {
@@ -204,10 +212,22 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
                                          : "briskelm " + std::string(version) + "\n";
             return answer;
         }
+        if (argument.option == Option::as_board && argument.value == board_list_value) {
+            answer.run = false;
+            answer.standard_output = board_list_text();
+            return answer;
+        }
         set_option(answer, argument.option, argument.value);
     }
+    if (const std::optional<std::string> refusal = unwritable_drop_files(answer.options))
+        return refused(*refusal);
     if (const auto refusal = line_refusal(answer.options, answer.door)) return refused(*refusal);
     imply_line_options(answer.options);
+    // A placeholder must name a file that the options write; the directory does not matter.
+    const DoorPlaces places = door_places("/", answer.options);
+    if (const std::optional<std::string> refusal =
+            placeholder_refusal(answer.door.command, &places))
+        return refused(*refusal);
     return answer;
 }
 

@@ -1,25 +1,27 @@
 #include "app/door_arguments.h"
 
 #include <array>
-#include <string_view>
-#include <utility>
 
 namespace briskelm {
 namespace {
 
-enum class Place { door_sys, door32, directory, node, handle };
+enum class Place { file, directory, node, handle };
 
 struct Placeholder {
     std::string_view word;  // between the braces
     Place place;
+    DropFormatId format;      // for Place::file
+    std::string_view option;  // what writes that file (or gives the handle), for the refusal
 };
 
-constexpr std::array<Placeholder, 5> placeholders = {{
-    {"doorsys", Place::door_sys},
-    {"door32", Place::door32},
-    {"dir", Place::directory},
-    {"node", Place::node},
-    {"handle", Place::handle},
+constexpr std::array<Placeholder, 7> placeholders = {{
+    {"doorsys", Place::file, DropFormatId::door_sys, {}},
+    {"door32", Place::file, DropFormatId::door32_sys, "--door32"},
+    {"dorinfo", Place::file, DropFormatId::dorinfo, "--dorinfo"},
+    {"chain", Place::file, DropFormatId::chain_txt, "--chain"},
+    {"dir", Place::directory, DropFormatId::door_sys, {}},
+    {"node", Place::node, DropFormatId::door_sys, {}},
+    {"handle", Place::handle, DropFormatId::door_sys, "--comm=socket or --comm=telnet"},
 }};
 
 bool is_letter(char c) {
@@ -47,23 +49,31 @@ const Placeholder* known(std::string_view word) {
     return nullptr;
 }
 
-std::string value_of(Place place, const DoorPlaces& places) {
-    switch (place) {
-        case Place::door_sys:
-            return places.door_sys;
-        case Place::door32:
-            return places.door32;
+std::optional<std::string> value_of(const Placeholder& placeholder, const DoorPlaces& places) {
+    switch (placeholder.place) {
+        case Place::file:
+            return places.file(placeholder.format);
         case Place::directory:
             return places.directory;
         case Place::node:
             return std::to_string(places.node);
         case Place::handle:
+            if (places.handle < 0) return std::nullopt;
             return std::to_string(places.handle);
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string known_list() {
+}  // namespace
+
+std::optional<std::string> DoorPlaces::file(DropFormatId format) const {
+    for (const auto& [id, path] : files) {
+        if (id == format) return path;
+    }
+    return std::nullopt;
+}
+
+std::string placeholder_list() {
     std::string list;
     for (const Placeholder& p : placeholders) {
         if (!list.empty()) list += ' ';
@@ -72,10 +82,8 @@ std::string known_list() {
     return list;
 }
 
-}  // namespace
-
 std::optional<std::string> placeholder_refusal(std::span<const std::string> words,
-                                               bool door32_written, bool on_socket) {
+                                               const DoorPlaces* places) {
     for (const std::string& text : words) {
         for (std::size_t at = text.find('{'); at != std::string::npos;
              at = text.find('{', at + 1)) {
@@ -84,13 +92,10 @@ std::optional<std::string> placeholder_refusal(std::span<const std::string> word
             const Placeholder* placeholder = known(*word);
             if (placeholder == nullptr) {
                 return "unknown placeholder '{" + std::string(*word) + "}' for the door (" +
-                       known_list() + ")";
+                       placeholder_list() + ")";
             }
-            if (placeholder->place == Place::door32 && !door32_written) {
-                return "{door32} needs --door32";
-            }
-            if (placeholder->place == Place::handle && !on_socket) {
-                return "{handle} needs --comm=socket or --comm=telnet";
+            if (places != nullptr && !value_of(*placeholder, *places)) {
+                return "{" + std::string(*word) + "} needs " + std::string(placeholder->option);
             }
         }
     }
@@ -109,7 +114,7 @@ std::vector<std::string> with_places(std::span<const std::string> words, const D
             const Placeholder* placeholder = word ? known(*word) : nullptr;
             if (placeholder == nullptr) continue;
             replaced.append(text, from, at - from);
-            replaced += value_of(placeholder->place, places);
+            replaced += value_of(*placeholder, places).value_or("");
             from = at + word->size() + 2;
             at = from - 1;
         }

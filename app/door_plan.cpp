@@ -1,6 +1,6 @@
 #include "app/door_plan.h"
 
-#include "app/drop_formats.h"
+#include "app/drop_file.h"
 
 namespace briskelm {
 
@@ -8,22 +8,22 @@ DoorPlaces door_places(std::string_view current_directory, const RunOptions& opt
     DoorPlaces places;
     places.directory = std::string(current_directory);
     if (places.directory.empty() || places.directory.back() != '/') places.directory += '/';
-    const auto path_of = [&](DropFormatId id) {
-        return places.directory + std::string(drop_format(id).file_name);
-    };
-    places.door_sys = path_of(DropFormatId::door_sys);
-    if (drop_format(DropFormatId::door32_sys).written(options)) {
-        places.door32 = path_of(DropFormatId::door32_sys);
-    }
     places.node = options.node;
     if (options.comm != CommType::local) places.handle = door_line_handle;
+    // The names depend on the options alone (the node, the board), not on the caller.
+    for (const DropFile& file : drop_files_for(MainTexts{}, options)) {
+        if (!places.file(file.format->id)) {
+            places.files.emplace_back(file.format->id, places.directory + file.file_name);
+        }
+    }
     return places;
 }
 
-DoorPlan plan_door(const DoorRequest& request, const DoorPlaces& places, bool on_terminal,
-                   bool terminal_speaks_cp437) {
+DoorPlan plan_door(const DoorRequest& request, const RunOptions& options, const DoorPlaces& places,
+                   bool on_terminal, bool terminal_speaks_cp437) {
     DoorPlan plan;
     plan.command = with_places(request.command, places);
+    plan.task = door_task_value(options);
     plan.terminal =
         on_terminal ? DoorTerminal::own_pseudo_terminal : DoorTerminal::standard_handles;
     plan.translation = on_terminal && !request.utf8 && !terminal_speaks_cp437

@@ -24,6 +24,9 @@ enum class DoorTranslation {
 
 struct DoorPlan {
     std::vector<std::string> command;  // the door, then its arguments
+    // TASK in the door's environment: the node, which OpenDoors takes from it and names the
+    // DORINFO file it looks for by; everything else of the environment is the run's.
+    std::string task;
     DoorTerminal terminal = DoorTerminal::own_pseudo_terminal;
     DoorTranslation translation = DoorTranslation::cp437_to_utf8;
 };
@@ -35,7 +38,7 @@ DoorPlaces door_places(std::string_view current_directory, const RunOptions& opt
 // are the user's terminal; with either redirected, on the standard handles as they are, with
 // no translation. On its own terminal it is translated unless --utf8 asks for the bytes, or
 // the user's terminal speaks code page 437 itself.
-DoorPlan plan_door(const DoorRequest& request, const DoorPlaces& places, bool on_terminal,
-                   bool terminal_speaks_cp437);
+DoorPlan plan_door(const DoorRequest& request, const RunOptions& options, const DoorPlaces& places,
+                   bool on_terminal, bool terminal_speaks_cp437);
 
 }  // namespace briskelm

@@ -64,11 +64,11 @@ std::string line_ends_of(const std::vector<FileLine>& lines) {
     return text.empty() ? "no lines" : text;
 }
 
-// "line 18, seconds left" or, past the lines the format defines, "line 53".
-std::string line_label(const DropFormat& format, std::size_t index) {
+// "line 18, seconds left" or, past the lines the file's layout names, "line 53".
+std::string line_label(std::span<const DropLine> layout, std::size_t index) {
     const int number = static_cast<int>(index) + 1;
     std::string label = "line " + std::to_string(number);
-    if (const DropLine* line = find_drop_line(format, number)) {
+    if (const DropLine* line = find_drop_line(layout, number)) {
         label += ", " + std::string(line->field);
     }
     return label;
@@ -96,7 +96,7 @@ std::string drop_file_report(const DropFile& written, const std::optional<std::s
     }
     const std::size_t lines = std::max(before_lines.size(), after_lines.size());
     for (std::size_t i = 0; i < lines; ++i) {
-        const std::string label = "  " + line_label(*written.format, i) + ": ";
+        const std::string label = "  " + line_label(written.layout, i) + ": ";
         if (i >= after_lines.size()) {
             report += label + "removed (was " + shown_text(before_lines[i].text) + ")\n";
         } else if (i >= before_lines.size()) {

@@ -12,6 +12,7 @@ enum class CommType { local, socket, telnet };
 
 // The descriptor number under which a socket door inherits its line, as door32.sys names it.
 inline constexpr int door_line_handle = 3;
+struct BoardProfile;
 
 struct RunOptions {
     bool door32 = false;              // --door32: door32.sys too, after DOOR.SYS
@@ -19,6 +20,11 @@ struct RunOptions {
     int security_level = 255;         // --security
     int node = 1;                     // --node
     bool ansi = true;                 // false with --ascii
+    // The drop files' formats.
+    bool dorinfo = false;                 // --dorinfo: DORINFOn.DEF too
+    bool chain = false;                   // --chain: chain.txt too
+    int door_sys_lines = 0;               // --doorsys: 31, 32 or 52; 0: 32, or the board's own
+    const BoardProfile* board = nullptr;  // --as: the files as that board writes them
     // The door's line.
     CommType comm = CommType::local;         // --comm; socket and telnet write door32.sys too
     std::optional<int> baud = std::nullopt;  // --baud: the caller's line speed; none: not paced

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "posix/interrupted_call.h"
@@ -41,7 +42,8 @@ int take_line(const InheritedLine& line, int& report_fd) {
 
 // The child's side, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void become_door(const std::vector<std::string>& candidates, char* const argv[],
-                              int terminal_fd, int report_fd, InheritedLine line) {
+                              char* const envp[], int terminal_fd, int report_fd,
+                              InheritedLine line) {
     // No handler of the run's may run in the door: each caught signal goes back to its
     // default before the mask that the parent set around fork is lifted.
     for (int signo = 1; signo < NSIG; ++signo) {
@@ -84,7 +86,7 @@ int take_line(const InheritedLine& line, int& report_fd) {
     bool denied = false;
     for (const std::string& candidate : candidates) {
         if (error != 0) break;
-        ::execve(candidate.c_str(), argv, environ);
+        ::execve(candidate.c_str(), argv, envp);
         if (errno == EACCES) denied = true;
         if (!try_next_directory(errno)) {
             error = errno;
@@ -127,8 +129,8 @@ std::string door_search_path() {
     return path;
 }
 
-DoorProcess start_door(const std::vector<std::string>& command, int terminal_fd,
-                       InheritedLine line) {
+DoorProcess start_door(const std::vector<std::string>& command, const std::string& task,
+                       int terminal_fd, InheritedLine line) {
     if (command.empty()) return {-1, ENOENT};
     const std::vector<std::string> candidates =
         door_candidates(command.front(), door_search_path());
@@ -136,6 +138,17 @@ DoorProcess start_door(const std::vector<std::string>& command, int terminal_fd,
     argv.reserve(command.size() + 1);
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string_view(*entry).starts_with("TASK=")) continue;
+        environment.emplace_back(*entry);
+    }
+    environment.push_back("TASK=" + task);
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return {-1, errno};
@@ -146,7 +159,7 @@ DoorProcess start_door(const std::vector<std::string>& command, int terminal_fd,
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t pid = ::fork();
-    if (pid == 0) become_door(candidates, argv.data(), terminal_fd, report[1], line);
+    if (pid == 0) become_door(candidates, argv.data(), envp.data(), terminal_fd, report[1], line);
     const int fork_error = errno;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(report[1]);

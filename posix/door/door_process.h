@@ -36,8 +36,9 @@ struct InheritedLine {
 // standard input, output and error; or, with terminal_fd -1, on the run's own standard handles
 // in the run's process group. The door inherits no other descriptor (every one is closed on
 // exec), no signal disposition the run installed and no blocked signal, and the environment as
-// it is. Returns once the exec has succeeded or failed. With a line, terminal_fd is not used.
-DoorProcess start_door(const std::vector<std::string>& command, int terminal_fd,
-                       InheritedLine line = {});
+// it is but TASK, which is task. Returns once the exec has succeeded or failed. With a line,
+// terminal_fd is not used.
+DoorProcess start_door(const std::vector<std::string>& command, const std::string& task,
+                       int terminal_fd, InheritedLine line = {});
 
 }  // namespace briskelm

@@ -1,6 +1,5 @@
 #include "posix/door/door_run.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "posix/door/child_exit.h"
+#include "core/endings.h"
 #include "posix/door/door_process.h"
 #include "posix/door/door_wait.h"
 #include "posix/door/pseudo_terminal.h"
+#include "posix/inputs/input_wait.h"
 #include "posix/interrupted_call.h"
 #include "posix/job_control/run_signals.h"
-#include "posix/job_control/signal_block.h"
 #include "posix/job_control/signal_flags.h"
 #include "posix/tty/terminal.h"
 #include "terminal/door_translation.h"
@@ -25,6 +24,7 @@ namespace briskelm {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 // What the restore string gives back after a door, besides plain colours and auto-wrap: the
 // whole screen as the scrolling region, the cursor where the door left it, and shown.
@@ -38,6 +38,8 @@ constexpr std::string_view after_door_reset =
 constexpr std::size_t most_keys_held = std::size_t{64} * 1024;
 // The most read from either terminal at a time.
 constexpr std::size_t read_size = std::size_t{64} * 1024;
+// How often keys that the door's terminal would not take are offered again.
+constexpr auto held_keys_retry = 10ms;
 // How long the door's terminal is still read once the door has ended: what it wrote last is
 // shown, and whatever it left running cannot hold the run.
 constexpr std::chrono::milliseconds output_after_the_end{500};
@@ -47,6 +49,9 @@ std::chrono::milliseconds since(SteadyClock::time_point start) {
 }
 
 // The relay between the user's terminal and the door's, until the door ends or the run must.
+// It waits where the drop files' part waits for keys (wait_for_input), so that the run's signals
+// are acted on as they are there: a stop is made, the terminal taken again after SIGCONT, a
+// termination thrown; the door's output and the end of the door (SIGCHLD) wake it too.
 class Relay {
 public:
     Relay(Terminal& terminal, PseudoTerminal& door_terminal, pid_t door, bool translate)
@@ -58,39 +63,46 @@ public:
 
     // True when the door has ended (not yet collected); false when a termination came first.
     bool run() {
+        const auto repaint = [this] { take_terminal_again(); };
         for (;;) {
-            bool take_again = false;
-            {
-                const SignalBlock held(door_wait_signals());
-                if (signal_flags::termination_signal != 0) return false;
-                take_flags(take_again);
-                if (ended_ && !door_output_open()) return true;
-                if (!take_again) wait(held);
+            look_at_the_door();
+            if (ended_ && !door_output_open()) return true;
+            const bool keys_wanted =
+                keyboard_ >= 0 && held_keys_.size() < most_keys_held && !ended_;
+            std::optional<SteadyClock::time_point> deadline;
+            if (ended_ || !held_keys_.empty()) deadline = SteadyClock::now() + held_keys_retry;
+            InputWait woke = InputWait::timed_out;
+            try {
+                woke = wait_for_input(keys_wanted ? keyboard_ : -1, deadline, repaint,
+                                      {door_output_open() ? door_terminal_.master() : -1,
+                                       &signal_flags::child_changed});
+            } catch (const SignalEnding&) {
+                return false;
             }
-            // With no signal held off: in the background this stops the run until fg, and a
-            // termination must still end that stop.
-            if (take_again) {
-                (void)terminal_.take_again();
+            if (woke == InputWait::break_requested) {
+                // SIGINT can only come from outside (the keyboard is raw): it goes on to the door.
+                (void)::kill(-door_, SIGINT);
                 continue;
             }
-            move_bytes();
+            if (woke == InputWait::readable) read_keys();
+            if (door_output_open()) show_door_output(woke == InputWait::timed_out && ended_);
+            send_held_keys();
         }
     }
 
 private:
     bool door_output_open() const { return door_terminal_.master() >= 0 && !master_closed_; }
 
-    void take_flags(bool& take_again) {
-        if (signal_flags::take_continued()) take_again = true;
-        if (signal_flags::take_resized()) {
-            if (const auto size = terminal_.size()) door_terminal_.resize(*size);
-        }
-        // SIGINT can only come from outside (the keyboard is raw): it goes on to the door.
-        if (signal_flags::interrupt_requested != 0) {
-            signal_flags::interrupt_requested = 0;
-            (void)::kill(-door_, SIGINT);
-        }
-        if (!ended_ && (take_child_exited() || !door_output_open())) {
+    // After SIGCONT, or when the terminal was let go: raw mode again, and the door's window the
+    // user's size, which may have changed meanwhile; after a resize only the size.
+    void take_terminal_again() {
+        (void)terminal_.take_again();
+        if (const auto size = terminal_.size()) door_terminal_.resize(*size);
+    }
+
+    void look_at_the_door() {
+        if (!ended_ && (signal_flags::child_changed != 0 || !door_output_open())) {
+            signal_flags::child_changed = 0;
             ended_ = door_has_ended(door_);
             if (ended_) ended_at_ = SteadyClock::now();
         }
@@ -98,44 +110,15 @@ private:
         if (ended_ && SteadyClock::now() - ended_at_ > output_after_the_end) master_closed_ = true;
     }
 
-    // One wait for the keyboard, the door's output, or room for held keys; once the door has
-    // ended, only a look at what its output still holds.
-    void wait(const SignalBlock& held) {
-        count_ = 0;
-        const bool keys_wanted = keyboard_ >= 0 && held_keys_.size() < most_keys_held && !ended_;
-        if (keys_wanted) fds_[count_++] = {keyboard_, POLLIN, 0};
-        keyboard_at_ = keys_wanted ? 0 : -1;
-        master_at_ = -1;
-        if (door_output_open()) {
-            master_at_ = static_cast<int>(count_);
-            const short events = held_keys_.empty() || ended_ ? POLLIN : POLLIN | POLLOUT;
-            fds_[count_++] = {door_terminal_.master(), events, 0};
+    // One read of what the door's output holds, shown at once: the user's terminal is kept fed
+    // in the pieces the door's terminal gives, which keeps the two in step (measured: the same
+    // throughput as a straight run, where gathering 64 KiB before each write cost 15 %). Once
+    // the door has ended, a wait that found nothing more means its last bytes are shown.
+    void show_door_output(bool nothing_more) {
+        if (nothing_more) {
+            master_closed_ = true;
+            return;
         }
-        const timespec at_once{0, 0};
-        const int ready =
-            ::ppoll(fds_.data(), count_, ended_ ? &at_once : nullptr, &wake_mask(held));
-        if (ready == 0 && ended_) master_closed_ = true;  // the door's last bytes are shown
-        if (ready <= 0) {
-            count_ = 0;  // a signal, or nothing: the flags are looked at again
-        }
-    }
-
-    void move_bytes() {
-        if (count_ == 0) return;
-        if (master_at_ >= 0) {
-            const short got = fds_[static_cast<std::size_t>(master_at_)].revents;
-            if ((got & (POLLIN | POLLHUP | POLLERR)) != 0) show_door_output();
-            if ((got & POLLOUT) != 0) send_held_keys();
-        }
-        if (keyboard_at_ >= 0 && (fds_[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            read_keys();
-        }
-    }
-
-    // One read of what the door's output holds, shown at once: the user's terminal is kept
-    // fed in the pieces the door's terminal gives, which keeps the two in step (measured: the
-    // same throughput as a straight run, where gathering 64 KiB before each write cost 15 %).
-    void show_door_output() {
         const ssize_t got = ::read(door_terminal_.master(), buffer_.data(), buffer_.size());
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (got <= 0) {  // EIO: no process holds the door's terminal any more
@@ -165,7 +148,6 @@ private:
         } else {
             held_keys_.append(bytes);
         }
-        send_held_keys();
     }
 
     void send_held_keys() {
@@ -188,15 +170,12 @@ private:
     std::string held_keys_;
     std::string shown_;
     std::array<char, read_size> buffer_{};
-    std::array<pollfd, 2> fds_{};
-    nfds_t count_ = 0;
-    int keyboard_at_ = -1;
-    int master_at_ = -1;
 };
 
 }  // namespace
 
-DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, bool translate) {
+DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, const std::string& task,
+                                 bool translate) {
     DoorRun result;
     // The door's terminal starts in the modes the user's had before anything took it.
     termios user_modes{};
@@ -209,14 +188,13 @@ DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, bool t
         return result;
     }
     terminal.set_cursor_shape_reset(after_door_reset);
-    const ChildExitWatch child_exit;
     PseudoTerminal door_terminal(have_modes ? &user_modes : nullptr, terminal.size());
     if (!door_terminal.is_open()) {
         result.terminal_error = door_terminal.error();
         return result;
     }
     const auto start = SteadyClock::now();
-    const DoorProcess door = start_door(command, door_terminal.door_side());
+    const DoorProcess door = start_door(command, task, door_terminal.door_side());
     door_terminal.close_door_side();
     if (door.pid < 0) {
         result.start_error = door.exec_error;
@@ -237,31 +215,31 @@ DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, bool t
     return result;
 }
 
-DoorRun run_door_on_standard_handles(const std::vector<std::string>& command) {
+DoorRun run_door_on_standard_handles(const std::vector<std::string>& command,
+                                     const std::string& task) {
     DoorRun result;
     const SignalGuard signals;
-    const ChildExitWatch child_exit;
     const auto start = SteadyClock::now();
-    const DoorProcess door = start_door(command, -1);
+    const DoorProcess door = start_door(command, task, -1);
     if (door.pid < 0) {
         result.start_error = door.exec_error;
         return result;
     }
     for (;;) {
-        const SignalBlock held(door_wait_signals());
-        if (signal_flags::termination_signal != 0) {
-            result.termination_signal = static_cast<int>(signal_flags::termination_signal);
-            result.wait_status = end_door(door.pid, false);
-            break;
-        }
-        // A SIGINT from the keyboard reached the door as well; one from outside is the run's.
-        signal_flags::interrupt_requested = 0;
-        (void)take_child_exited();
+        signal_flags::child_changed = 0;
         if (door_has_ended(door.pid)) {
             result.wait_status = collect_door(door.pid);
             break;
         }
-        (void)::ppoll(nullptr, 0, nullptr, &wake_mask(held));
+        try {
+            // A SIGINT from the keyboard reached the door as well; one from outside is the
+            // run's, and the wait takes it.
+            (void)wait_for_input(-1, std::nullopt, nullptr, {-1, &signal_flags::child_changed});
+        } catch (const SignalEnding&) {
+            result.termination_signal = static_cast<int>(signal_flags::termination_signal);
+            result.wait_status = end_door(door.pid, false);
+            break;
+        }
     }
     result.ran = since(start);
     return result;

@@ -26,10 +26,13 @@ struct DoorRun {
 // ending. The door's output is shown, and the keys typed are sent, translated when translate
 // says so (code page 437 on the door's side, UTF-8 on the user's); its window follows the
 // user's. A termination of the run hangs the door's terminal up.
-DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, bool translate);
+// TASK in the door's environment is task.
+DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, const std::string& task,
+                                 bool translate);
 
 // On the run's standard handles as they are, in the run's process group; a termination of the
 // run sends the door SIGHUP.
-DoorRun run_door_on_standard_handles(const std::vector<std::string>& command);
+DoorRun run_door_on_standard_handles(const std::vector<std::string>& command,
+                                     const std::string& task);
 
 }  // namespace briskelm

@@ -6,9 +6,10 @@
 
 #include <cerrno>
 
-#include "posix/door/child_exit.h"
 #include "posix/interrupted_call.h"
+#include "posix/job_control/run_signals.h"
 #include "posix/job_control/signal_block.h"
+#include "posix/job_control/signal_flags.h"
 
 namespace briskelm {
 namespace {
@@ -44,17 +45,15 @@ int end_door(pid_t pid, bool own_group) {
     for (;;) {
         {
             // SIGCHLD held off from the look to the wait, so that the end cannot slip between.
-            const SignalBlock held(door_wait_signals());
-            (void)take_child_exited();
+            const SignalBlock held(held_signals());
+            signal_flags::child_changed = 0;
             if (door_has_ended(pid)) return collect_door(pid);
             const auto left = deadline - SteadyClock::now();
             if (left <= SteadyClock::duration::zero()) break;
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
             const timespec timeout{static_cast<time_t>(ns / 1'000'000'000),
                                    static_cast<long>(ns % 1'000'000'000)};
-            sigset_t wake = held.previous();
-            sigdelset(&wake, SIGCHLD);
-            (void)::ppoll(nullptr, 0, &timeout, &wake);
+            (void)::ppoll(nullptr, 0, &timeout, &wake_mask(held));
         }
     }
     signal_door(pid, own_group, SIGKILL);

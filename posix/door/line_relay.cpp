@@ -9,13 +9,14 @@
 #include <cerrno>
 #include <memory>
 
+#include "core/endings.h"
 #include "posix/descriptor_write.h"
-#include "posix/door/child_exit.h"
 #include "posix/door/door_process.h"
 #include "posix/door/door_wait.h"
 #include "posix/door/loopback_line.h"
 #include "posix/door/pseudo_terminal.h"
 #include "posix/door/telnet_caller.h"
+#include "posix/inputs/input_wait.h"
 #include "posix/interrupted_call.h"
 #include "posix/job_control/run_signals.h"
 #include "posix/job_control/signal_block.h"
@@ -42,6 +43,9 @@ constexpr std::string_view after_door_reset =
 // not reading: past these the line, or the keyboard, is not read until some has gone.
 constexpr std::size_t most_output_held = std::size_t{64} * 1024;
 constexpr std::size_t most_keys_held = std::size_t{64} * 1024;
+// How soon keys that the door would not take are offered again, and a door that has ended is
+// looked at once more for what its line still holds.
+constexpr milliseconds another_look{10};
 
 milliseconds between(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration_cast<milliseconds>(to - from);
@@ -124,37 +128,58 @@ public:
     }
 
     End run() {
+        const auto repaint = [this] { take_terminal_again(); };
         for (;;) {
-            bool take_again = false;
-            {
-                const SignalBlock held(door_wait_signals());
-                const auto now = SteadyClock::now();
-                // A termination loses the door's line as a carrier loss does, and gives the
-                // door the short time a hang-up gives it.
-                if (signal_flags::termination_signal != 0 && !terminating_) {
-                    terminating_ = true;
-                    lose_carrier(now);
-                    grace_ = hang_up_grace;
-                }
-                take_flags(take_again);
-                if (!lost_at_ && hang_up_at_ && now >= *hang_up_at_) lose_carrier(now);
-                if (ended_ && (lost_at_ || (drained_ && output_.empty()))) return End::door_ended;
-                if (lost_at_ && now >= *lost_at_ + grace_) {
-                    return terminating_ ? End::terminated : End::carrier_grace_over;
-                }
-                if (!take_again) wait(held, now);
+            look_at_the_door();
+            const auto now = SteadyClock::now();
+            if (!lost_at_ && hang_up_at_ && now >= *hang_up_at_) lose_carrier(now);
+            if (ended_ && (lost_at_ || (drained_ && output_.empty()))) return End::door_ended;
+            if (lost_at_ && now >= *lost_at_ + grace_) {
+                return terminating_ ? End::terminated : End::carrier_grace_over;
             }
-            if (take_again) {
-                user_.take_again();
+            if (terminating_) {
+                wait_for_the_door(*lost_at_ + grace_);
                 continue;
             }
-            move_bytes();
+            const bool keys_wanted =
+                keyboard_ >= 0 && held_keys_.size() < most_keys_held && !ended_ && !lost_at_;
+            const bool output_wanted = door_open() && output_.size() < most_output_held;
+            InputWait woke = InputWait::timed_out;
+            try {
+                woke =
+                    wait_for_input(keys_wanted ? keyboard_ : -1, deadline(now), repaint,
+                                   {output_wanted ? door_.fd() : -1, &signal_flags::child_changed});
+            } catch (const SignalEnding&) {
+                // A termination loses the door's line as a carrier loss does, and gives the
+                // door the short time a hang-up gives it.
+                terminating_ = true;
+                grace_ = hang_up_grace;
+                lose_carrier(SteadyClock::now());
+                continue;
+            }
+            if (woke == InputWait::break_requested) {
+                // SIGINT can only come from outside (the keyboard is raw): it goes on to the door.
+                (void)::kill(-pid_, SIGINT);
+                continue;
+            }
+            if (woke == InputWait::readable) read_keys();
+            // Nothing more from a door that has ended, when its line was asked for more: its
+            // last bytes are read.
+            if (woke == InputWait::timed_out && ended_ && (output_wanted || !door_open())) {
+                drained_ = true;
+            }
+            if (output_wanted) read_door_output();
+            show_door_output();
+            send_held_keys();
         }
     }
 
     // When the carrier was lost, if it was.
     std::optional<SteadyClock::time_point> lost_at() const { return lost_at_; }
     bool terminating() const { return terminating_; }
+
+private:
+    bool door_open() const { return door_.fd() >= 0 && !door_closed_; }
 
     void lose_carrier(SteadyClock::time_point now) {
         if (lost_at_) return;
@@ -165,25 +190,39 @@ public:
         held_keys_.clear();
     }
 
-private:
-    bool door_open() const { return door_.fd() >= 0 && !door_closed_; }
-
-    void take_flags(bool& take_again) {
-        if (signal_flags::take_continued()) take_again = true;
-        if (signal_flags::take_resized()) {
-            if (const auto size = user_.size()) door_.resize(*size, held_keys_);
-        }
-        // SIGINT can only come from outside (the keyboard is raw): it goes on to the door.
-        if (signal_flags::interrupt_requested != 0) {
-            signal_flags::interrupt_requested = 0;
-            (void)::kill(-pid_, SIGINT);
-        }
-        if (!ended_ && (take_child_exited() || !door_open())) ended_ = door_has_ended(pid_);
+    // After SIGCONT, or when the terminal was let go: raw mode again, and the door's window the
+    // user's size, which may have changed meanwhile; after a resize only the size. Called
+    // inside the wait, which goes on: a telnet door's NAWS is sent from here.
+    void take_terminal_again() {
+        user_.take_again();
+        if (const auto size = user_.size()) door_.resize(*size, held_keys_);
+        send_held_keys();
     }
 
-    // How long the wait may last: until the next paced byte, the carrier's loss or the end of
-    // its grace; none for no limit.
-    std::optional<nanoseconds> wait_limit(SteadyClock::time_point now) const {
+    // The flag is cleared even once the door is known to have ended: its SIGCHLD may come after
+    // the end of its line told first, and a flag left set would end every wait at once.
+    void look_at_the_door() {
+        const bool changed = signal_flags::child_changed != 0;
+        signal_flags::child_changed = 0;
+        if (!ended_ && (changed || !door_open())) ended_ = door_has_ended(pid_);
+    }
+
+    // A run told to end waits for nothing but the door's end, until deadline: SIGCHLD held off
+    // from the look to the wait, so that the end cannot slip between.
+    void wait_for_the_door(SteadyClock::time_point deadline) {
+        const SignalBlock held(held_signals());
+        if (signal_flags::child_changed != 0 || door_has_ended(pid_)) return;
+        const auto left = std::chrono::duration_cast<nanoseconds>(deadline - SteadyClock::now());
+        if (left <= nanoseconds(0)) return;
+        const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
+                               static_cast<long>(left.count() % 1'000'000'000)};
+        (void)::ppoll(nullptr, 0, &timeout, &wake_mask(held));
+    }
+
+    // When the wait must end: the next paced byte, the carrier's loss or the end of its grace,
+    // another try at keys the door would not take, a last look at a door that has ended; none
+    // for no limit.
+    std::optional<SteadyClock::time_point> deadline(SteadyClock::time_point now) const {
         std::optional<SteadyClock::time_point> until;
         const auto sooner = [&](SteadyClock::time_point at) {
             if (!until || at < *until) until = at;
@@ -194,57 +233,8 @@ private:
         }
         if (hang_up_at_ && !lost_at_) sooner(*hang_up_at_);
         if (lost_at_) sooner(*lost_at_ + grace_);
-        if (ended_ && output_.empty()) sooner(now);  // only a look at what the line still holds
-        if (!until) return std::nullopt;
-        return *until > now ? *until - now : nanoseconds(0);
-    }
-
-    void wait(const SignalBlock& held, SteadyClock::time_point now) {
-        count_ = 0;
-        keyboard_at_ = -1;
-        door_at_ = -1;
-        door_read_asked_ = false;
-        const bool keys_wanted =
-            keyboard_ >= 0 && held_keys_.size() < most_keys_held && !ended_ && !lost_at_;
-        if (keys_wanted) {
-            keyboard_at_ = static_cast<int>(count_);
-            fds_[count_++] = {keyboard_, POLLIN, 0};
-        }
-        if (door_open()) {
-            short events = output_.size() < most_output_held ? POLLIN : 0;
-            door_read_asked_ = events != 0;
-            if (!held_keys_.empty() && !ended_) events |= POLLOUT;
-            if (events != 0) {
-                door_at_ = static_cast<int>(count_);
-                fds_[count_++] = {door_.fd(), events, 0};
-            }
-        }
-        const std::optional<nanoseconds> limit = wait_limit(now);
-        timespec timeout{};
-        if (limit) {
-            timeout.tv_sec = static_cast<time_t>(limit->count() / 1'000'000'000);
-            timeout.tv_nsec = static_cast<long>(limit->count() % 1'000'000'000);
-        }
-        const int ready =
-            ::ppoll(fds_.data(), count_, limit ? &timeout : nullptr, &wake_mask(held));
-        // Nothing more from a door that has ended, when its line was asked for more: its last
-        // bytes are read.
-        if (ready == 0 && ended_ && (door_read_asked_ || !door_open())) drained_ = true;
-        if (ready <= 0) count_ = 0;
-    }
-
-    void move_bytes() {
-        if (door_at_ >= 0 && count_ > 0) {
-            const short got = fds_[static_cast<std::size_t>(door_at_)].revents;
-            if ((got & (POLLIN | POLLHUP | POLLERR)) != 0) read_door_output();
-            if ((got & POLLOUT) != 0) send_held_keys();
-        }
-        if (keyboard_at_ >= 0 && count_ > 0 &&
-            (fds_[static_cast<std::size_t>(keyboard_at_)].revents & (POLLIN | POLLHUP | POLLERR)) !=
-                0) {
-            read_keys();
-        }
-        show_door_output();
+        if (!held_keys_.empty() || (ended_ && output_.empty())) sooner(now + another_look);
+        return until;
     }
 
     void read_door_output() {
@@ -266,21 +256,20 @@ private:
                    : output_.size();
         if (going == 0) return;
         const std::string_view bytes(output_.data(), going);
-        text_.clear();
         std::string_view text = bytes;
         if (TelnetCaller* telnet = door_.telnet()) {
-            telnet->from_door(bytes, telnet_text_, held_keys_);
+            telnet_text_.clear();
+            telnet->from_door(bytes, telnet_text_, held_keys_);  // its answers to the door
             text = telnet_text_;
         }
         if (translate_) {
+            text_.clear();
             output_translator_.translate(text, text_);
             user_.show(text_);
         } else {
             user_.show(text);
         }
-        telnet_text_.clear();
         output_.erase(0, going);
-        send_held_keys();  // the answers to the door's negotiation
     }
 
     void read_keys() {
@@ -302,7 +291,6 @@ private:
         } else {
             held_keys_.append(keys);
         }
-        send_held_keys();
     }
 
     // A write that fails (the door has closed its end) sends nothing; SIGPIPE is ignored by the
@@ -335,16 +323,12 @@ private:
     std::string telnet_text_;
     std::string text_;
     std::array<char, std::size_t{16} * 1024> buffer_{};
-    std::array<pollfd, 2> fds_{};
-    nfds_t count_ = 0;
-    int keyboard_at_ = -1;
-    int door_at_ = -1;
-    bool door_read_asked_ = false;
 };
 
 }  // namespace
 
-LineRun run_door_on_line(const std::vector<std::string>& command, const DoorLine& line) {
+LineRun run_door_on_line(const std::vector<std::string>& command, const std::string& task,
+                         const DoorLine& line) {
     LineRun result;
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
     // The door's terminal starts in the modes the user's had before anything took it.
@@ -355,10 +339,9 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const DoorLine
 
     UserSide user(on_terminal);  // raw mode and the signal handlers; put back on every ending
     if (const int error = user.setup_error(); error != 0) {
-        result.run.start_error = error;
+        result.run.terminal_error = error;
         return result;
     }
-    const ChildExitWatch child_exit;
     std::optional<PseudoTerminal> door_terminal;
     std::optional<LoopbackLine> socket;
     std::optional<TelnetCaller> telnet;
@@ -374,12 +357,13 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const DoorLine
         }
     }
     if (line_error != 0) {
-        result.run.start_error = line_error;
+        result.run.terminal_error = line_error;
         return result;
     }
     const auto start = SteadyClock::now();
-    const DoorProcess door = socket ? start_door(command, -1, {socket->door_end(), line.handle})
-                                    : start_door(command, door_terminal->door_side());
+    const DoorProcess door = socket
+                                 ? start_door(command, task, -1, {socket->door_end(), line.handle})
+                                 : start_door(command, task, door_terminal->door_side());
     if (door_terminal) door_terminal->close_door_side();
     if (socket) socket->close_door_end();
     if (door.pid < 0) {

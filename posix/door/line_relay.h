@@ -53,7 +53,9 @@ struct LineRun {
 // is taken in raw mode for the door's run and put back at its end, on every ending; with the
 // standard handles redirected, the keys are read from standard input and the door's output
 // written to standard output. On a socket the door's standard handles are /dev/null and it
-// inherits nothing of the run's but the socket.
-LineRun run_door_on_line(const std::vector<std::string>& command, const DoorLine& line);
+// inherits nothing of the run's but the socket. The door's environment has TASK as task, as on
+// its own terminal.
+LineRun run_door_on_line(const std::vector<std::string>& command, const std::string& task,
+                         const DoorLine& line);
 
 }  // namespace briskelm

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/format_options.h"
 #include "support/run_options_with.h"
 
 namespace briskelm {
@@ -76,8 +77,10 @@ TEST(CommandLine, EachOptionSetsItsValueAndTheLastOfARepeatedOneWins) {
          })},
         {"leading zeros", {option(Option::node, "007")}, options_with([](auto& o) { o.node = 7; })},
         {"repeated: the last wins",
-         {option(Option::node, "9"), option(Option::security, "1"), option(Option::node, "3")},
+         {option(Option::node, "9"), option(Option::time_left, "1440"),
+          option(Option::security, "1"), option(Option::node, "3"), option(Option::time_left, "5")},
          options_with([](auto& o) {
+             o.minutes_left = 5;
              o.security_level = 1;
              o.node = 3;
          })},
@@ -125,7 +128,8 @@ TEST(CommandLine, TheHelpListsEveryOptionAndItsRange) {
     for (const OptionSpelling& spelling : option_table) {
         SCOPED_TRACE(spelling.long_name);
         EXPECT_NE(help.find(std::string("--") + spelling.long_name), std::string::npos);
-        if (spelling.takes_value && spelling.option != Option::comm) {  // comm: a word
+        if (spelling.takes_value && !is_format_option(spelling.option) &&
+            spelling.option != Option::comm) {  // comm: a word
             const std::string range =
                 std::to_string(spelling.lowest) + " to " + std::to_string(spelling.highest);
             EXPECT_NE(help.find(range), std::string::npos) << range;
@@ -163,10 +167,12 @@ TEST(CommandLine, AWrongArgumentAnywhereIsRefusedOnStandardError) {
          "unrecognized argument '-a'"},
         {"an unknown placeholder of the door",
          {operand("./door"), operand("-D{doorsys}{bogus}")},
-         "unknown placeholder '{bogus}' for the door ({doorsys} {door32} {dir} {node} {handle})"},
+         "unknown placeholder '{bogus}' for the door ({doorsys} {door32} {dorinfo} {chain} {dir} "
+         "{node} {handle})"},
         {"an unknown placeholder even after help",
          {option(Option::help), operand("./door"), operand("{DOORSYS}")},
-         "unknown placeholder '{DOORSYS}' for the door ({doorsys} {door32} {dir} {node} {handle})"},
+         "unknown placeholder '{DOORSYS}' for the door ({doorsys} {door32} {dorinfo} {chain} {dir} "
+         "{node} {handle})"},
         {"door32.sys not written",
          {operand("./door"), operand("{door32}")},
          "{door32} needs --door32"},

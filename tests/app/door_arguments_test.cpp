@@ -12,7 +12,12 @@
 namespace briskelm {
 namespace {
 
-const DoorPlaces places{"/home/me/door/DOOR.SYS", "/home/me/door/door32.sys", "/home/me/door/", 7};
+const DoorPlaces places{"/home/me/door/",
+                        7,
+                        {{DropFormatId::door_sys, "/home/me/door/DOOR.SYS"},
+                         {DropFormatId::door32_sys, "/home/me/door/door32.sys"},
+                         {DropFormatId::dorinfo, "/home/me/door/dorinfo7.def"},
+                         {DropFormatId::chain_txt, "/home/me/door/chain.txt"}}};
 
 TEST(DoorArguments, EachPlaceholderIsFilledWholeOrInsideAWord) {
     struct Case {
@@ -28,6 +33,12 @@ TEST(DoorArguments, EachPlaceholderIsFilledWholeOrInsideAWord) {
          {"./door.py", "7", "/home/me/door/DOOR.SYS"}},
         {"the Go kit", {"./door", "{dir}"}, {"./door", "/home/me/door/"}},
         {"door32.sys", {"-D", "{door32}"}, {"-D", "/home/me/door/door32.sys"}},
+        {"DORINFO and chain.txt",
+         {"{dorinfo}", "{chain}"},
+         {"/home/me/door/dorinfo7.def", "/home/me/door/chain.txt"}},
+        {"DORINFO and chain.txt",
+         {"{dorinfo}", "{chain}"},
+         {"/home/me/door/dorinfo7.def", "/home/me/door/chain.txt"}},
         {"two in a word", {"{node}:{node}{dir}x"}, {"7:7/home/me/door/x"}},
         {"the door's own name", {"{dir}door"}, {"/home/me/door/door"}},
         // Braces that hold no word are the door's own text.
@@ -41,42 +52,54 @@ TEST(DoorArguments, EachPlaceholderIsFilledWholeOrInsideAWord) {
         SCOPED_TRACE(c.name);
         DoorPlaces these = places;
         if (std::string(c.name) == "a value holding braces") these.directory = "/home/{node}/";
-        EXPECT_EQ(placeholder_refusal(c.words, true), std::nullopt);
+        EXPECT_EQ(placeholder_refusal(c.words, &these), std::nullopt);
         EXPECT_EQ(with_places(c.words, these), c.filled);
     }
 }
 
 TEST(DoorArguments, AnUnknownWordOrAFileNotWrittenIsRefused) {
-    const std::string known = " ({doorsys} {door32} {dir} {node} {handle})";
+    const std::string known = " ({doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle})";
+    const DoorPlaces door_sys_only{"/d/", 1, {{DropFormatId::door_sys, "/d/DOOR.SYS"}}};
     struct Case {
         std::vector<std::string> words;
-        bool door32_written;
+        const DoorPlaces* places;
         std::string refusal;
     };
     const Case cases[] = {
-        {{"./door", "{drop}"}, true, "unknown placeholder '{drop}' for the door" + known},
-        {{"./door", "-D{DoorSys}"}, true, "unknown placeholder '{DoorSys}' for the door" + known},
-        {{"./door", "{node}x{a_1}"}, true, "unknown placeholder '{a_1}' for the door" + known},
-        {{"{door32}"}, false, "{door32} needs --door32"},
+        {{"./door", "{drop}"}, &places, "unknown placeholder '{drop}' for the door" + known},
+        {{"./door", "-D{DoorSys}"},
+         nullptr,
+         "unknown placeholder '{DoorSys}' for the door" + known},
+        {{"./door", "{node}x{a_1}"}, &places, "unknown placeholder '{a_1}' for the door" + known},
+        {{"{door32}"}, &door_sys_only, "{door32} needs --door32"},
+        {{"{dorinfo}"}, &door_sys_only, "{dorinfo} needs --dorinfo"},
+        {{"x", "-C{chain}"}, &door_sys_only, "{chain} needs --chain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
-        EXPECT_EQ(placeholder_refusal(c.words, c.door32_written), c.refusal);
+        EXPECT_EQ(placeholder_refusal(c.words, c.places), c.refusal);
     }
+    // Without the places, only the words are looked at.
+    EXPECT_EQ(placeholder_refusal(std::vector<std::string>{"{door32}"}), std::nullopt);
 }
 
 TEST(DoorPlan, TheDropFilesAreWhereTheRunWritesThem) {
     RunOptions options;
     options.node = 3;
     const DoorPlaces in_root = door_places("/", options);
-    EXPECT_EQ(in_root.door_sys, "/DOOR.SYS");
+    EXPECT_EQ(in_root.file(DropFormatId::door_sys), "/DOOR.SYS");
     EXPECT_EQ(in_root.directory, "/");
     EXPECT_EQ(in_root.node, 3);
-    EXPECT_EQ(in_root.door32, "");
+    EXPECT_EQ(in_root.file(DropFormatId::door32_sys), std::nullopt);
+    EXPECT_EQ(in_root.file(DropFormatId::dorinfo), std::nullopt);
     options.door32 = true;
+    options.dorinfo = true;
+    options.chain = true;
     const DoorPlaces in_folder = door_places("/home/me/door", options);
-    EXPECT_EQ(in_folder.door_sys, "/home/me/door/DOOR.SYS");
-    EXPECT_EQ(in_folder.door32, "/home/me/door/door32.sys");
+    EXPECT_EQ(in_folder.file(DropFormatId::door_sys), "/home/me/door/DOOR.SYS");
+    EXPECT_EQ(in_folder.file(DropFormatId::door32_sys), "/home/me/door/door32.sys");
+    EXPECT_EQ(in_folder.file(DropFormatId::dorinfo), "/home/me/door/dorinfo3.def");
+    EXPECT_EQ(in_folder.file(DropFormatId::chain_txt), "/home/me/door/chain.txt");
     EXPECT_EQ(in_folder.directory, "/home/me/door/");
 }
 
@@ -100,7 +123,11 @@ TEST(DoorPlan, ATerminalOfItsOwnOnlyWhenBothHandlesAreTheTerminal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DoorRequest request{{"./door", "-D", "{doorsys}"}, c.utf8, false};
-        const DoorPlan plan = plan_door(request, places, c.on_terminal, c.terminal_speaks_cp437);
+        RunOptions options;
+        options.node = 7;
+        const DoorPlan plan =
+            plan_door(request, options, places, c.on_terminal, c.terminal_speaks_cp437);
+        EXPECT_EQ(plan.task, "7");
         EXPECT_EQ(plan.command,
                   (std::vector<std::string>{"./door", "-D", "/home/me/door/DOOR.SYS"}));
         EXPECT_EQ(plan.terminal, c.terminal);

@@ -86,7 +86,7 @@ TEST_F(DoorRunTest, TheDoorsScreenIsUtf8ItsKeysCodePage437AndItsWindowTheUsers) 
     EXPECT_TRUE(shows(s, "size 50x80"));
     // The door inherits its terminal and nothing else of BRISKELM's, and the user's TERM.
     EXPECT_TRUE(shows(s, "fds 0 1 2\n"));
-    EXPECT_TRUE(shows(s, " term xterm-256color"));
+    EXPECT_TRUE(shows(s, " term xterm-256color task 1\n"));
     EXPECT_EQ(s.received().find(box_top_bytes), std::string::npos) << "no code page 437 byte";
 
     // é is 82h in code page 437; Ctrl-C and Ctrl-Z are bytes to the door, as a caller's are; the
@@ -181,22 +181,26 @@ TEST_F(DoorRunTest, TerminationHangsTheDoorUpAndPutsTheTerminalBack) {
 // Redirected: the door runs on the run's own handles, its bytes as they are.
 TEST_F(DoorRunTest, RedirectedTheDoorRunsOnTheHandlesWithEveryPlaceholderFilled) {
     const std::filesystem::path directory = std::filesystem::canonical(dir.path());
-    const RunResult run =
-        run_redirected({{briskelm_binary.string(), "--door32", "--node=4", fixture_door,
-                         "{doorsys}", "-D{door32}", "{dir}", "n{node}", "{not a word}"},
-                        directory,
-                        {}},
-                       RedirectedInput::piped("John\r"), 5s);
+    const RunResult run = run_redirected(
+        {{briskelm_binary.string(), "--door32", "--dorinfo", "--chain", "--node=4", fixture_door,
+          "{doorsys}", "-D{door32}", "{dorinfo}", "{chain}", "{dir}", "n{node}", "{not a word}"},
+         directory,
+         {{"TASK", "99"}}},
+        RedirectedInput::piped("John\r"), 5s);
     EXPECT_EQ(run.status, ExitStatus::exited(0));
     const std::string d = directory.string();
-    EXPECT_NE(run.out.find("words [" + d + "/DOOR.SYS] [-D" + d + "/door32.sys] [" + d +
-                           "/] [n4] [{not a word}]\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("words [" + d + "/DOOR.SYS] [-D" + d + "/door32.sys] [" + d +
+                     "/dorinfo4.def] [" + d + "/chain.txt] [" + d + "/] [n4] [{not a word}]\r\n"),
+        std::string::npos)
         << run.out;
+    // TASK is the node, as boards set it for OpenDoors, whatever it was before.
+    EXPECT_NE(run.out.find(" task 4\r\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(box_top_bytes), std::string::npos);
     EXPECT_NE(run.out.find("size none\r\nfds 0 1 2\r\n"), std::string::npos) << run.out;
     EXPECT_TRUE(
         run.err.starts_with("DOOR.SYS: unchanged\ndoor32.sys: unchanged\n"
+                            "dorinfo4.def: unchanged\nchain.txt: unchanged\n"
                             "door: exit status 0, ran "))
         << run.err;
 }

@@ -24,6 +24,8 @@ std::string refusal(const std::string& message) {
 }
 
 const std::string refusal_of_x = refusal("unrecognized argument '-x'");
+// A group of short options of 40,000 unknown letters: refused in one message, as one argument.
+const std::string long_group = "-" + std::string(40000, 'x');
 
 struct Case {
     std::vector<std::string> arguments;
@@ -31,6 +33,8 @@ struct Case {
     std::string err;         // all of standard error
     int status;
 };
+
+const std::string placeholders = "{doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle}";
 
 const std::string usage = "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n";
 
@@ -41,12 +45,12 @@ const Case cases[] = {
     {{"--version"}, "briskelm " BRISKELM_VERSION "\n", "", 0},
     {{"--node=4", "--ascii", "-h"}, usage, "", 0},
     {{"-x"}, "", refusal_of_x, 2},
+    {{long_group}, "", refusal("unrecognized argument '" + long_group + "'"), 2},
     // A door's placeholder that the run cannot fill is refused like a wrong option, before any
     // file is touched.
     {{"./door", "-D{doorsys}", "{drop}"},
      "",
-     refusal(
-         "unknown placeholder '{drop}' for the door ({doorsys} {door32} {dir} {node} {handle})"),
+     refusal("unknown placeholder '{drop}' for the door (" + placeholders + ")"),
      2},
     {{"--", "./door", "{door32}"}, "", refusal("{door32} needs --door32"), 2},
     {{"--utf8"}, "", refusal("--utf8 needs a door"), 2},

@@ -62,6 +62,9 @@ const Case cases[] = {
       option(Option::version)}},
     {"a group of short options", {"-hV"}, {option(Option::help), option(Option::version)}},
     {"an unknown letter in a group", {"-hx"}, {option(Option::help), unrecognized("-hx")}},
+    {"a group with several unknown letters is refused once",
+     {"-xhyx", "-zz"},
+     {unrecognized("-xhyx"), option(Option::help), unrecognized("-zz")}},
     // The first operand starts the door's words: the options after it are the door's.
     {"options after the first operand are operands",
      {"--ascii", "./door", "--door32", "-D", "{doorsys}", "--", "-h"},
