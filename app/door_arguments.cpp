@@ -77,7 +77,8 @@ std::string placeholder_list() {
     std::string list;
     for (const Placeholder& p : placeholders) {
         if (!list.empty()) list += ' ';
-        list += "{" + std::string(p.word) + "}";
+        // Appended piece by piece: g++ 12 -O3 takes "{" + a string for an overlapping copy.
+        (list += '{').append(p.word) += '}';
     }
     return list;
 }
@@ -95,7 +96,9 @@ std::optional<std::string> placeholder_refusal(std::span<const std::string> word
                        placeholder_list() + ")";
             }
             if (places != nullptr && !value_of(*placeholder, *places)) {
-                return "{" + std::string(*word) + "} needs " + std::string(placeholder->option);
+                std::string refusal(1, '{');
+                (refusal.append(*word) += "} needs ").append(placeholder->option);
+                return refusal;
             }
         }
     }
