@@ -42,6 +42,14 @@ std::optional<std::string_view> word_at(std::string_view text, std::size_t at) {
     return text.substr(at + 1, end - at - 1);
 }
 
+// "{word}", built by appending: g++ 12 at -O3 takes "{" + std::string for an overlapping copy.
+std::string braced(std::string_view word) {
+    std::string text = "{";
+    text += word;
+    text += '}';
+    return text;
+}
+
 const Placeholder* known(std::string_view word) {
     for (const Placeholder& p : placeholders) {
         if (p.word == word) return &p;
@@ -77,8 +85,7 @@ std::string placeholder_list() {
     std::string list;
     for (const Placeholder& p : placeholders) {
         if (!list.empty()) list += ' ';
-        // Appended piece by piece: g++ 12 -O3 takes "{" + a string for an overlapping copy.
-        (list += '{').append(p.word) += '}';
+        list += braced(p.word);
     }
     return list;
 }
@@ -92,12 +99,17 @@ std::optional<std::string> placeholder_refusal(std::span<const std::string> word
             if (!word) continue;
             const Placeholder* placeholder = known(*word);
             if (placeholder == nullptr) {
-                return "unknown placeholder '{" + std::string(*word) + "}' for the door (" +
-                       placeholder_list() + ")";
+                std::string refusal = "unknown placeholder '";
+                refusal += braced(*word);
+                refusal += "' for the door (";
+                refusal += placeholder_list();
+                refusal += ")";
+                return refusal;
             }
             if (places != nullptr && !value_of(*placeholder, *places)) {
-                std::string refusal(1, '{');
-                (refusal.append(*word) += "} needs ").append(placeholder->option);
+                std::string refusal = braced(*word);
+                refusal += " needs ";
+                refusal += placeholder->option;
                 return refusal;
             }
         }
