@@ -2,6 +2,7 @@
 // files: what each sets, what is refused, and the lines of DOOR.SYS and door32.sys they change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,27 @@ TEST(LineOptions, TheDropFilesSayTheLine) {
         EXPECT_EQ(line(files[1], 1), c.comm_type);
         EXPECT_EQ(line(files[1], 2), c.handle);
         EXPECT_EQ(line(files[1], 3), c.door32_baud);
+    }
+}
+
+// A board of --as writes door32.sys for a local caller (Synchronet: handle -1; ENiGMA: 115200
+// baud): the lines that hand the door its socket and its rate still say what the run gives it.
+TEST(LineOptions, ABoardsWayDoesNotTakeTheSocketAway) {
+    for (const char* board : {"synchronet", "enigma", "gamesrv"}) {
+        SCOPED_TRACE(board);
+        const CommandLine answer =
+            read({option(Option::as_board, board), option(Option::comm, "socket"),
+                  option(Option::baud, "2400"), operand("door"), operand("{door32}")});
+        ASSERT_TRUE(answer.run) << answer.standard_error;
+        MainTexts texts{"john", {}, {}};
+        const std::vector<DropFile> files = drop_files_for(texts, answer.options);
+        const auto door32 = std::find_if(files.begin(), files.end(), [](const DropFile& f) {
+            return f.format->id == DropFormatId::door32_sys;
+        });
+        ASSERT_NE(door32, files.end());
+        EXPECT_EQ(line(*door32, 1), "2");
+        EXPECT_EQ(line(*door32, 2), std::to_string(door_line_handle));
+        EXPECT_EQ(line(*door32, 3), "2400");
     }
 }
 
