@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,23 +52,16 @@ std::string door_text(std::size_t bytes) {
 
 constexpr std::string_view question = "What is your name? :";
 
-struct Run {
-    double seconds = 0;
-    std::size_t bytes = 0;
-};
-
-// Runs argv on a new pseudo-terminal of 80 by 25 in directory, types `typed` at once, and reads
-// everything until the program's side closes.
-Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
-             const std::string& typed, bool emulate) {
+// Starts argv in directory on a new pseudo-terminal of 80 by 25 with a UTF-8 locale; master
+// gets the terminal's side.
+pid_t start_on_terminal(const std::vector<std::string>& argv, const fs::path& directory,
+                        int& master) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    int master = -1;
-    const auto start = Clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid < 0) throw std::runtime_error("forkpty failed");
     if (pid == 0) {
@@ -77,6 +71,21 @@ Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
         execvp(args[0], args.data());
         _exit(127);
     }
+    return pid;
+}
+
+struct Run {
+    double seconds = 0;
+    std::size_t bytes = 0;
+};
+
+// Runs argv on a new pseudo-terminal of 80 by 25 in directory, types `typed` at once, and reads
+// everything until the program's side closes.
+Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
+             const std::string& typed, bool emulate) {
+    int master = -1;
+    const auto start = Clock::now();
+    const pid_t pid = start_on_terminal(argv, directory, master);
     std::vector<char> buffer(1 << 16);
     Run run;
     // BRISKELM's question is answered once it shows: typed earlier, the terminal would still be
@@ -112,67 +121,67 @@ Run read_all(const std::vector<std::string>& argv, const fs::path& directory,
     return run;
 }
 
-// Starts argv on a pseudo-terminal, types `typed`, waits for "READY", then times `keys` keys,
-// each from its write to its echo read back. The median and the largest, in microseconds.
-std::pair<double, double> echo_latency(const std::vector<std::string>& argv,
-                                       const fs::path& directory, const std::string& typed,
-                                       int keys) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        setenv("LANG", "C.UTF-8", 1);
-        setenv("TERM", "xterm-256color", 1);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    std::string seen;
-    char buffer[4096];
-    const auto read_some = [&](int timeout_ms) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, timeout_ms) <= 0) return false;
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    };
-    if (!typed.empty()) {
-        while (seen.find(question) == std::string::npos) {
-            if (!read_some(5000)) throw std::runtime_error("no question from " + argv.front());
+// A program on a pseudo-terminal that echoes keys: started, its question answered with
+// `typed`, then ready once it has written "READY". Each key is timed from its write to its echo
+// read back.
+class EchoSession {
+public:
+    EchoSession(const std::vector<std::string>& argv, const fs::path& directory,
+                const std::string& typed)
+        : name_(argv.front()) {
+        pid_ = start_on_terminal(argv, directory, master_);
+        if (!typed.empty()) {
+            wait_for(question);
+            (void)!write(master_, typed.data(), typed.size());
         }
-        (void)!write(master, typed.data(), typed.size());
+        wait_for("READY");
     }
-    while (seen.find("READY") == std::string::npos) {
-        if (!read_some(5000)) throw std::runtime_error("no READY from " + argv.front());
+    ~EchoSession() {
+        kill(pid_, SIGHUP);
+        close(master_);
+        waitpid(pid_, nullptr, 0);
     }
-    std::vector<double> took;
-    for (int i = 0; i < keys; ++i) {
-        const char key = static_cast<char>('a' + i % 26);
-        seen.clear();
+    EchoSession(const EchoSession&) = delete;
+    EchoSession& operator=(const EchoSession&) = delete;
+
+    // One key, in microseconds; every 64th is followed by Enter, so the door's line never fills.
+    double time_key() {
+        const char key = static_cast<char>('a' + keys_ % 26);
+        seen_.clear();
         const auto start = Clock::now();
-        (void)!write(master, &key, 1);
-        while (seen.find(key) == std::string::npos) {
-            if (!read_some(5000)) throw std::runtime_error("no echo from " + argv.front());
-        }
-        took.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        if (i % 64 == 63) {  // a line at a time, so the door's line never fills
-            (void)!write(master, "\r", 1);
+        (void)!write(master_, &key, 1);
+        wait_for(std::string(1, key));
+        const double took = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (++keys_ % 64 == 0) {
+            (void)!write(master_, "\r", 1);
             while (read_some(20)) {
             }
         }
+        return took;
     }
-    kill(pid, SIGHUP);
-    close(master);
-    waitpid(pid, nullptr, 0);
-    std::sort(took.begin(), took.end());
-    return {took[took.size() / 2], took.back()};
-}
+
+private:
+    bool read_some(int timeout_ms) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, timeout_ms) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        seen_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    void wait_for(std::string_view text) {
+        while (seen_.find(text) == std::string::npos) {
+            if (!read_some(5000)) throw std::runtime_error("nothing more from " + name_);
+        }
+    }
+
+    std::string name_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string seen_;
+    int keys_ = 0;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -246,10 +255,23 @@ int main(int argc, char** argv) {
     };
     if (!before.empty())
         echo_ways.push_back({"before", {before, "-q", "sh", "-c", echo_door}, "x\r"});
-    std::printf("\nkey to echo, 1000 keys: %-10s %12s %12s\n", "way", "median us", "largest us");
+    // The ways take turns key by key, so that the machine's load falls on all of them alike.
+    constexpr int keys = 2000;
+    std::vector<std::unique_ptr<EchoSession>> sessions;
     for (const Way& way : echo_ways) {
-        const auto [middle, largest] = echo_latency(way.argv, dir, way.typed, 1000);
-        std::printf("                        %-10s %12.1f %12.1f\n", way.name, middle, largest);
+        sessions.push_back(std::make_unique<EchoSession>(way.argv, dir, way.typed));
+    }
+    std::vector<std::vector<double>> took(sessions.size());
+    for (int k = 0; k < keys; ++k) {
+        for (std::size_t w = 0; w < sessions.size(); ++w)
+            took[w].push_back(sessions[w]->time_key());
+    }
+    std::printf("\nkey to echo, %d keys each, the ways taking turns:\n%-10s %12s %12s %12s\n", keys,
+                "way", "median us", "90 % us", "largest us");
+    for (std::size_t w = 0; w < sessions.size(); ++w) {
+        std::sort(took[w].begin(), took[w].end());
+        std::printf("%-10s %12.1f %12.1f %12.1f\n", echo_ways[w].name, took[w][took[w].size() / 2],
+                    took[w][took[w].size() * 9 / 10], took[w].back());
     }
     fs::remove_all(dir);
     return 0;

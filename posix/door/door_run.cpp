@@ -84,9 +84,13 @@ public:
                 (void)::kill(-door_, SIGINT);
                 continue;
             }
+            // Keys go on to the door first, at once; the door's output is read when it woke the
+            // wait (a wait with both ready comes back for it at once).
             if (woke == InputWait::readable) read_keys();
-            if (door_output_open()) show_door_output(woke == InputWait::timed_out && ended_);
             send_held_keys();
+            if (woke != InputWait::readable && door_output_open()) {
+                show_door_output(woke == InputWait::timed_out && ended_);
+            }
         }
     }
 
