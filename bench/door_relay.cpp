@@ -188,9 +188,7 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int measure(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s BRISKELM [MEGABYTES [RUNS [BEFORE]]]\n", argv[0]);
         return 2;
@@ -275,4 +273,15 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(dir);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "briskelm_door_relay: %s\n", e.what());
+        return 1;
+    }
 }

@@ -9,7 +9,7 @@
 namespace briskelm::bench {
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
+constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
 std::string ansi_art() {
     std::string text;

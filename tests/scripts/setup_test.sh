@@ -41,11 +41,11 @@ check_groups program "${program[@]}"
 check_groups build "${program[@]}" "${build[@]}"
 check_groups test "${program[@]}" "${build[@]}" "${test_tools[@]}"
 check_groups package "${program[@]}" "${package[@]}"
-check_groups bench "${program[@]}" "${build[@]}" "${bench[@]}"
 check_groups matrix xvfb xdotool imagemagick python3 python3-pil fonts-dejavu-core dbus xterm \
   rxvt-unicode stterm pterm mlterm kitty xfce4-terminal lxterminal konsole screen tmux
+check_groups bench "${program[@]}" "${build[@]}" "${bench[@]}"
 check_groups "build test" "${program[@]}" "${build[@]}" "${test_tools[@]}"
-check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}" "${bench[@]}"
+check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}"
 got=$(asked_for nonsense)
 [ "$got" = "exit 2" ] || fail "scripts/setup nonsense: $got, expected exit 2"
 
@@ -55,7 +55,7 @@ check_target() {  # $1: the target; $2: the groups expected, sorted and space-se
   local got
   got=$(make -n -s -C "$source_dir" "$1" BUILD="$scratch/build" PROGRAM_BUILD="$scratch/program" \
           ASAN_BUILD="$scratch/asan" GCC_RELEASE_BUILD="$scratch/gcc" CLANG_BUILD="$scratch/clang" |
-        sed -n 's|^scripts/setup$|program build test package bench|p; s|^scripts/setup ||p' |
+        sed -n 's|^scripts/setup$|program build test package|p; s|^scripts/setup ||p' |
         tr ' ' '\n' | sort -u | tr '\n' ' ')
   [ "${got% }" = "$2" ] || fail "make $1 sets up groups '${got% }', expected '$2'"
 }
