@@ -34,7 +34,7 @@ struct Case {
     int status;
 };
 
-const std::string placeholders = "{doorsys} {door32} {dorinfo} {chain} {dir} {node}";
+const std::string placeholders = "{doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle}";
 
 const std::string usage = "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n";
 
@@ -121,7 +121,8 @@ TEST(RunArgumentsTest, AtATerminalNothingIsDrawnAndNoModeChanged) {
                        " [ \"$(stty -g)\" = \"$before\" ] && echo modes kept; exit $rc",
                        briskelm_binary.string(), argument},
                       dir.path(),
-                      {}});
+                      {}},
+                     TerminalSize{40, 80});  // the help and the shell's lines, unscrolled
         EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(argument == "-x" ? 2 : 0));
         EXPECT_TRUE(row_is(s, 1, text_row("shell line")));
         EXPECT_TRUE(row_is(s, 2,
