@@ -104,9 +104,12 @@ private:
         if (const auto size = terminal_.size()) door_terminal_.resize(*size);
     }
 
+    // The flag is cleared even once the door is known to have ended: its SIGCHLD may come after
+    // the end of its terminal told first, and a flag left set would end every wait at once.
     void look_at_the_door() {
-        if (!ended_ && (signal_flags::child_changed != 0 || !door_output_open())) {
-            signal_flags::child_changed = 0;
+        const bool changed = signal_flags::child_changed != 0;
+        signal_flags::child_changed = 0;
+        if (!ended_ && (changed || !door_output_open())) {
             ended_ = door_has_ended(door_);
             if (ended_) ended_at_ = SteadyClock::now();
         }
