@@ -13,8 +13,8 @@
 #include "posix/door/door_process.h"
 #include "posix/door/door_wait.h"
 #include "posix/door/pseudo_terminal.h"
+#include "posix/door/relay_parts.h"
 #include "posix/inputs/input_wait.h"
-#include "posix/interrupted_call.h"
 #include "posix/job_control/run_signals.h"
 #include "posix/job_control/signal_flags.h"
 #include "posix/tty/terminal.h"
@@ -25,13 +25,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// What the restore string gives back after a door, besides plain colours and auto-wrap: the
-// whole screen as the scrolling region, the cursor where the door left it, and shown.
-constexpr std::string_view after_door_reset =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[?25h";
 
 // The keys typed ahead that the relay holds for a door that is not reading; past this the
 // keyboard is not read until the door takes some.
@@ -87,7 +80,7 @@ public:
             // Keys go on to the door first, at once; the door's output is read when it woke the
             // wait (a wait with both ready comes back for it at once).
             if (woke == InputWait::readable) read_keys();
-            send_held_keys();
+            if (door_output_open()) send_held_keys(door_terminal_.master(), held_keys_);
             if (woke != InputWait::readable && door_output_open()) {
                 show_door_output(woke == InputWait::timed_out && ended_);
             }
@@ -157,13 +150,6 @@ private:
         }
     }
 
-    void send_held_keys() {
-        if (held_keys_.empty() || !door_output_open()) return;
-        const ssize_t sent = retry_interrupted(
-            [&] { return ::write(door_terminal_.master(), held_keys_.data(), held_keys_.size()); });
-        if (sent > 0) held_keys_.erase(0, static_cast<std::size_t>(sent));
-    }
-
     Terminal& terminal_;
     PseudoTerminal& door_terminal_;
     pid_t door_;
@@ -185,9 +171,7 @@ DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, const 
                                  bool translate) {
     DoorRun result;
     // The door's terminal starts in the modes the user's had before anything took it.
-    termios user_modes{};
-    const bool have_modes =
-        retry_interrupted([&] { return ::tcgetattr(STDIN_FILENO, &user_modes); }) == 0;
+    const std::optional<termios> user_modes = modes_before_the_door();
 
     Terminal terminal(choose_terminal_descriptors());  // raw mode; put back on every ending
     if (const int error = terminal.setup_error(); error != 0) {
@@ -195,7 +179,7 @@ DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, const 
         return result;
     }
     terminal.set_cursor_shape_reset(after_door_reset);
-    PseudoTerminal door_terminal(have_modes ? &user_modes : nullptr, terminal.size());
+    PseudoTerminal door_terminal(user_modes ? &*user_modes : nullptr, terminal.size());
     if (!door_terminal.is_open()) {
         result.terminal_error = door_terminal.error();
         return result;
@@ -209,9 +193,7 @@ DoorRun run_door_on_own_terminal(const std::vector<std::string>& command, const 
     }
     Relay relay(terminal, door_terminal, door.pid, translate);
     if (relay.run()) {
-        // What the door left behind in its process group ends with its terminal.
-        (void)::kill(-door.pid, SIGHUP);
-        result.wait_status = collect_door(door.pid);
+        result.wait_status = collect_ended_door(door.pid);
     } else {
         result.termination_signal = static_cast<int>(signal_flags::termination_signal);
         door_terminal.hang_up();

@@ -38,23 +38,32 @@ int collect_door(pid_t pid) {
     return status;
 }
 
+int collect_ended_door(pid_t pid) {
+    (void)::kill(-pid, SIGHUP);
+    return collect_door(pid);
+}
+
+bool door_ended_or_wait(pid_t pid, SteadyClock::time_point deadline) {
+    const SignalBlock held(held_signals());
+    // The look below answers what the flag tells.
+    signal_flags::child_changed = 0;
+    if (door_has_ended(pid)) return true;
+    const auto left = deadline - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return false;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec timeout{static_cast<time_t>(ns / 1'000'000'000),
+                           static_cast<long>(ns % 1'000'000'000)};
+    (void)::ppoll(nullptr, 0, &timeout, &wake_mask(held));
+    return false;
+}
+
 int end_door(pid_t pid, bool own_group) {
     signal_door(pid, own_group, SIGHUP);
     signal_door(pid, own_group, SIGCONT);
     const auto deadline = SteadyClock::now() + hang_up_grace;
     for (;;) {
-        {
-            // SIGCHLD held off from the look to the wait, so that the end cannot slip between.
-            const SignalBlock held(held_signals());
-            signal_flags::child_changed = 0;
-            if (door_has_ended(pid)) return collect_door(pid);
-            const auto left = deadline - SteadyClock::now();
-            if (left <= SteadyClock::duration::zero()) break;
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            const timespec timeout{static_cast<time_t>(ns / 1'000'000'000),
-                                   static_cast<long>(ns % 1'000'000'000)};
-            (void)::ppoll(nullptr, 0, &timeout, &wake_mask(held));
-        }
+        if (door_ended_or_wait(pid, deadline)) return collect_door(pid);
+        if (SteadyClock::now() >= deadline) break;
     }
     signal_door(pid, own_group, SIGKILL);
     return collect_door(pid);

@@ -16,6 +16,14 @@ inline constexpr std::chrono::milliseconds hang_up_grace{3000};
 bool door_has_ended(pid_t pid);
 // Reaps the door, waiting for its end: its wait status.
 int collect_door(pid_t pid);
+// Reaps a door that has ended of itself, after SIGHUP to what it left behind in its process
+// group, which ends with the door's terminal or line: the door's wait status.
+int collect_ended_door(pid_t pid);
+
+// True once the door has ended; else waits until a signal that the run catches (SIGCHLD among
+// them) or deadline, and answers false. SIGCHLD is held off from the look to the wait, so that
+// the end cannot slip between.
+bool door_ended_or_wait(pid_t pid, std::chrono::steady_clock::time_point deadline);
 
 // Ends a door for a run that must end: SIGHUP, with SIGCONT in case it is stopped, to its
 // process group (own_group: the door leads a group of its own, as on its own terminal) or to it

@@ -1,6 +1,5 @@
 #include "posix/door/line_relay.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,11 +14,10 @@
 #include "posix/door/door_wait.h"
 #include "posix/door/loopback_line.h"
 #include "posix/door/pseudo_terminal.h"
+#include "posix/door/relay_parts.h"
 #include "posix/door/telnet_caller.h"
 #include "posix/inputs/input_wait.h"
-#include "posix/interrupted_call.h"
 #include "posix/job_control/run_signals.h"
-#include "posix/job_control/signal_block.h"
 #include "posix/job_control/signal_flags.h"
 #include "posix/tty/terminal.h"
 #include "terminal/door_translation.h"
@@ -30,14 +28,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-using std::chrono::nanoseconds;
-
-// What the restore string gives back after a door: the whole screen as the scrolling region,
-// the cursor where the door left it, and shown.
-constexpr std::string_view after_door_reset =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[?25h";
 
 // The door's output read ahead of the pace it is shown at, and the keys held for a door that is
 // not reading: past these the line, or the keyboard, is not read until some has gone.
@@ -138,7 +128,8 @@ public:
                 return terminating_ ? End::terminated : End::carrier_grace_over;
             }
             if (terminating_) {
-                wait_for_the_door(*lost_at_ + grace_);
+                // A run told to end waits for nothing but the door's end.
+                if (door_ended_or_wait(pid_, *lost_at_ + grace_)) ended_ = true;
                 continue;
             }
             const bool keys_wanted =
@@ -205,18 +196,6 @@ private:
         const bool changed = signal_flags::child_changed != 0;
         signal_flags::child_changed = 0;
         if (!ended_ && (changed || !door_open())) ended_ = door_has_ended(pid_);
-    }
-
-    // A run told to end waits for nothing but the door's end, until deadline: SIGCHLD held off
-    // from the look to the wait, so that the end cannot slip between.
-    void wait_for_the_door(SteadyClock::time_point deadline) {
-        const SignalBlock held(held_signals());
-        if (signal_flags::child_changed != 0 || door_has_ended(pid_)) return;
-        const auto left = std::chrono::duration_cast<nanoseconds>(deadline - SteadyClock::now());
-        if (left <= nanoseconds(0)) return;
-        const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
-                               static_cast<long>(left.count() % 1'000'000'000)};
-        (void)::ppoll(nullptr, 0, &timeout, &wake_mask(held));
     }
 
     // When the wait must end: the next paced byte, the carrier's loss or the end of its grace,
@@ -293,13 +272,8 @@ private:
         }
     }
 
-    // A write that fails (the door has closed its end) sends nothing; SIGPIPE is ignored by the
-    // run's signal handling.
     void send_held_keys() {
-        if (held_keys_.empty() || !door_open()) return;
-        const ssize_t sent = retry_interrupted(
-            [&] { return ::write(door_.fd(), held_keys_.data(), held_keys_.size()); });
-        if (sent > 0) held_keys_.erase(0, static_cast<std::size_t>(sent));
+        if (door_open()) briskelm::send_held_keys(door_.fd(), held_keys_);
     }
 
     UserSide& user_;
@@ -332,10 +306,7 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const std::str
     LineRun result;
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
     // The door's terminal starts in the modes the user's had before anything took it.
-    termios user_modes{};
-    const bool have_modes = on_terminal && retry_interrupted([&] {
-                                               return ::tcgetattr(STDIN_FILENO, &user_modes);
-                                           }) == 0;
+    const std::optional<termios> user_modes = on_terminal ? modes_before_the_door() : std::nullopt;
 
     UserSide user(on_terminal);  // raw mode and the signal handlers; put back on every ending
     if (const int error = user.setup_error(); error != 0) {
@@ -347,7 +318,7 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const std::str
     std::optional<TelnetCaller> telnet;
     int line_error = 0;
     if (line.kind == DoorLine::Kind::pseudo_terminal) {
-        door_terminal.emplace(have_modes ? &user_modes : nullptr, user.size());
+        door_terminal.emplace(user_modes ? &*user_modes : nullptr, user.size());
         if (!door_terminal->is_open()) line_error = door_terminal->error();
     } else {
         socket.emplace();
@@ -378,9 +349,7 @@ LineRun run_door_on_line(const std::vector<std::string>& command, const std::str
         result.run.termination_signal = static_cast<int>(signal_flags::termination_signal);
     }
     if (end == LineRelay::End::door_ended) {
-        // What the door left behind in its process group ends with its line.
-        (void)::kill(-door.pid, SIGHUP);
-        result.run.wait_status = collect_door(door.pid);
+        result.run.wait_status = collect_ended_door(door.pid);
     } else {
         // A termination, or a door that went on too long without its carrier: ended as a
         // termination ends a door, SIGHUP and then SIGKILL.
