@@ -45,14 +45,19 @@ int take_line(const InheritedLine& line, int& report_fd) {
                               char* const envp[], int terminal_fd, int report_fd,
                               InheritedLine line) {
     // No handler of the run's may run in the door: each caught signal goes back to its
-    // default before the mask that the parent set around fork is lifted.
+    // default before the mask that the parent set around fork is lifted. A door in a session
+    // of its own (its own terminal, or a line) starts as a board starts it, with every signal
+    // at its default: a SIGHUP left ignored by whoever started the run (nohup) would keep its
+    // hang-up from it. On the run's own handles it shares the run's job, and keeps what the
+    // run's starter ignored, as env's command does.
+    const bool own_session = line.fd >= 0 || terminal_fd >= 0;
     for (int signo = 1; signo < NSIG; ++signo) {
         struct sigaction action {};
         if (::sigaction(signo, nullptr, &action) != 0) continue;
         const bool run_set_it = (action.sa_flags & SA_SIGINFO) != 0 ||
                                 (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
         // SIGPIPE and SIGXFSZ are ignored by the run itself, not by whoever started it.
-        if (run_set_it || signo == SIGPIPE || signo == SIGXFSZ) {
+        if (own_session || run_set_it || signo == SIGPIPE || signo == SIGXFSZ) {
             struct sigaction default_action {};
             default_action.sa_handler = SIG_DFL;
             ::sigaction(signo, &default_action, nullptr);

@@ -35,9 +35,9 @@ struct InheritedLine {
 // Starts the door on terminal_fd as its controlling terminal, in a session of its own, on its
 // standard input, output and error; or, with terminal_fd -1, on the run's own standard handles
 // in the run's process group. The door inherits no other descriptor (every one is closed on
-// exec), no signal disposition the run installed and no blocked signal, and the environment as
-// it is but TASK, which is task. Returns once the exec has succeeded or failed. With a line,
-// terminal_fd is not used.
+// exec), no signal disposition the run installed (in a session of its own, every signal at its
+// default) and no blocked signal, and the environment as it is but TASK, which is task. Returns
+// once the exec has succeeded or failed. With a line, terminal_fd is not used.
 DoorProcess start_door(const std::vector<std::string>& command, const std::string& task,
                        int terminal_fd, InheritedLine line = {});
 

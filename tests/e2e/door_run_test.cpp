@@ -178,6 +178,20 @@ TEST_F(DoorRunTest, TerminationHangsTheDoorUpAndPutsTheTerminalBack) {
     }
 }
 
+// A door in a session of its own starts as a board starts it: no signal blocked and none
+// ignored, not even one that the run's own starter ignored (nohup's SIGHUP, which would keep the
+// door's hang-up from it).
+TEST_F(DoorRunTest, TheDoorStartsWithNoSignalBlockedOrIgnored) {
+    PtySession s(briskelm_in_script(dir.path(),
+                                    "trap '' HUP QUIT; \"$0\" " + quoted(fixture_door) + " --keys"),
+                 tall);
+    ASSERT_TRUE(reach_the_door(s, "ready for keys"));
+    EXPECT_TRUE(shows(s, "signals blocked 0000000000000000 ignored 0000000000000000\n"))
+        << s.screen_text();
+    s.send("q");
+    EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(0));
+}
+
 // Redirected: the door runs on the run's own handles, its bytes as they are.
 TEST_F(DoorRunTest, RedirectedTheDoorRunsOnTheHandlesWithEveryPlaceholderFilled) {
     const std::filesystem::path directory = std::filesystem::canonical(dir.path());
