@@ -1,13 +1,15 @@
 # The two commands that do everything on a fresh machine:
-#   make run    build BRISKELM and run it in the current directory
+#   make run    build the program alone and run it here (make run DIR=~/doors/mydoor: there)
 #   make test   build everything and run every test
 # And, for installing it:
 #   make install   install the program and its manual page under PREFIX (honours DESTDIR)
-#   make deb       build the Debian package $(PACKAGE_BUILD)/briskelm_<version>_<arch>.deb
+#   make deb       build the Debian package $(PROGRAM_BUILD)/briskelm_<version>_<arch>.deb
 # Each target installs only the Debian packages it uses (scripts/setup names the groups).
 BUILD ?= build
-# The program alone, without the tests, for make install and make deb.
-PACKAGE_BUILD ?= build-package
+# The program alone, without the tests, for make run, make install and make deb.
+PROGRAM_BUILD ?= build-program
+# The folder make run runs the program in, where it writes DOOR.SYS; a leading ~ is the home.
+DIR ?= .
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # The developers' builds treat warnings as errors; a plain cmake build does not.
@@ -20,7 +22,7 @@ PROGRAM_ONLY = -DBRISKELM_TESTS=OFF -DBRISKELM_BENCH=OFF
 # One set-up at a time (apt-get takes a lock); the builds and tests run their own jobs.
 .NOTPARALLEL:
 
-.PHONY: all setup setup-program setup-build setup-test setup-package build run test package-build \
+.PHONY: all setup setup-program setup-build setup-test setup-package build run test program-build \
         install deb clean
 
 all: build
@@ -36,8 +38,9 @@ $(BUILD)/CMakeCache.txt: Makefile | setup-build
 build: setup-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@$(BUILD)/briskelm
+# Only what a user needs: the compiler and CMake, and the program's own sources.
+run: program-build
+	@cd "$(patsubst ~%,$(HOME)%,$(DIR))" && "$(CURDIR)/$(PROGRAM_BUILD)/briskelm"
 
 test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -78,7 +81,7 @@ sanitize: setup-test $(ASAN_BUILD)/CMakeCache.txt
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '$(SANITIZE_SKIP)'
 
 fuzz: setup-test
-	fuzz/run -t $(FUZZ_SECONDS)
+	JOBS=$(JOBS) fuzz/run -t $(FUZZ_SECONDS)
 
 tidy: setup-test $(BUILD)/CMakeCache.txt
 	BUILD=$(BUILD) JOBS=$(JOBS) scripts/check-tidy
@@ -100,22 +103,23 @@ compilers: setup-test $(GCC_RELEASE_BUILD)/CMakeCache.txt $(CLANG_BUILD)/CMakeCa
 	cmake --build $(GCC_RELEASE_BUILD) -j $(JOBS)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
-# Installing and packaging build the program alone, so they need neither the test libraries
-# nor the test tools. The flags are the user's: a new compiler's new warning fails no install.
-$(PACKAGE_BUILD)/CMakeCache.txt: Makefile | setup-program
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(PROGRAM_ONLY)
+# Running, installing and packaging build the program alone, so they need neither the test
+# libraries nor the test tools. The flags are the user's: a new compiler's new warning fails no
+# install.
+$(PROGRAM_BUILD)/CMakeCache.txt: Makefile | setup-program
+	cmake -S . -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(PROGRAM_ONLY)
 
-package-build: setup-program $(PACKAGE_BUILD)/CMakeCache.txt
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+program-build: setup-program $(PROGRAM_BUILD)/CMakeCache.txt
+	cmake --build $(PROGRAM_BUILD) -j $(JOBS)
 
 # Stripped, as the package installs it.
-install: package-build
-	DESTDIR="$(DESTDIR)" cmake --install $(PACKAGE_BUILD) --prefix "$(PREFIX)" --strip
+install: program-build
+	DESTDIR="$(DESTDIR)" cmake --install $(PROGRAM_BUILD) --prefix "$(PREFIX)" --strip
 
 # lintian fails the package on any error it finds (README's Packaging says what it still warns).
-deb: setup-package package-build
-	cd $(PACKAGE_BUILD) && cpack -G DEB
-	lintian --fail-on error $(PACKAGE_BUILD)/briskelm_*.deb
+deb: setup-package program-build
+	cd $(PROGRAM_BUILD) && cpack -G DEB
+	lintian --fail-on error $(PROGRAM_BUILD)/briskelm_*.deb
 
 # The key tables of docs/keymap.md and of the manual page's KEYS section, made again from the
 # decoder's and the line editor's tables; a test fails while the committed ones differ.
@@ -130,4 +134,4 @@ screenshot: build
 	$(BUILD)/tests/briskelm_screenshot docs/screen.svg
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(ASAN_BUILD) $(GCC_RELEASE_BUILD) $(CLANG_BUILD) build-fuzz
+	rm -rf $(BUILD) $(PROGRAM_BUILD) $(ASAN_BUILD) $(GCC_RELEASE_BUILD) $(CLANG_BUILD) build-fuzz

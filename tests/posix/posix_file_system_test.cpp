@@ -287,6 +287,9 @@ TEST_F(PosixFileSystemOpenTest, AFileNobodyMayWriteIsReadOnlyForEveryUser) {
             const FileStatus expected = root ? c.as_root : c.as_owner;
             EXPECT_EQ(open_and_write(system, opening, "new"), expected);
             if (expected != FileStatus::ok) {
+                // Read back with the owner's read bit, which a mode such as 0000 withholds
+                // from everyone but root; the owner may always give it.
+                ASSERT_EQ(::chmod("DOOR.SYS", 0600), 0);
                 EXPECT_EQ(read_file("DOOR.SYS"), old_content);
             }
         }
