@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/check_command_line.h"
 #include "core/hex_digits.h"
 
 namespace briskelm {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::string_view usage_text =
     "Usage: briskelm [OPTION]...\n"
+    "  or:  briskelm --check [--json] FILE...\n"
     "Make a DOOR.SYS drop file in the current directory, so that a door program\n"
     "can be started locally. Asks the caller's name on the terminal (or reads it\n"
     "from standard input), writes the drop files and shows \" Done...\".\n"
@@ -20,6 +22,8 @@ constexpr std::string_view usage_text =
     "      --security=LEVEL     the security level, 0 to 65535 (255)\n"
     "      --node=N             the node number, 1 to 255 (1)\n"
     "      --ascii              a caller without ANSI graphics\n"
+    "      --check FILE...      judge drop files (exit 1: a problem, 2: unreadable)\n"
+    "      --json               with --check: the findings as JSON, for scripts\n"
     "  -h, --help               show this help and exit\n"
     "  -V, --version            show the version and exit\n"
     "\n"
@@ -58,14 +62,6 @@ std::string option_with_range(const OptionSpelling& spelling) {
            " to " + std::to_string(spelling.highest) + ")";
 }
 
-CommandLine refused(const std::string& message) {
-    CommandLine answer;
-    answer.run = false;
-    answer.exit_status = usage_exit_status;
-    answer.standard_error = "briskelm: " + message + "\nTry 'briskelm --help'.\n";
-    return answer;
-}
-
 // The value as a decimal number within the option's range: digits only, at least one.
 std::optional<int> number_in_range(std::string_view value, const OptionSpelling& spelling) {
     if (value.empty()) return std::nullopt;
@@ -98,6 +94,8 @@ void set_option(RunOptions& options, Option option, int value) {
             break;
         case Option::help:
         case Option::version:
+        case Option::check:
+        case Option::json:
             break;
     }
 }
@@ -114,6 +112,7 @@ CheckedArgument checked(const ReadArgument& argument) {
     const OptionSpelling& spelling = spelling_of(argument.option);
     CheckedArgument out{argument.option, 0, std::nullopt};
     switch (argument.kind) {
+        case ReadArgument::Kind::operand:
         case ReadArgument::Kind::unrecognized:
             out.refusal = "unrecognized argument '" + shown_argument(argument.text) + "'";
             return out;
@@ -138,14 +137,23 @@ CheckedArgument checked(const ReadArgument& argument) {
 
 }  // namespace
 
+CommandLine refused_command_line(const std::string& message) {
+    CommandLine answer;
+    answer.run = false;
+    answer.exit_status = usage_exit_status;
+    answer.standard_error = "briskelm: " + message + "\nTry 'briskelm --help'.\n";
+    return answer;
+}
+
 CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version) {
+    if (asks_for_check(arguments)) return read_check_command_line(arguments, version);
     // Every argument is checked before any takes effect: a wrong one anywhere, even after
     // --help, refuses the whole line.
     std::vector<CheckedArgument> read;
     read.reserve(arguments.size());
     for (const ReadArgument& argument : arguments) {
         read.push_back(checked(argument));
-        if (read.back().refusal) return refused(*read.back().refusal);
+        if (read.back().refusal) return refused_command_line(*read.back().refusal);
     }
     CommandLine answer;
     for (const CheckedArgument& argument : read) {

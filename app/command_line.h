@@ -2,9 +2,11 @@
 // refusal.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/run_options.h"
 #include "core/option_table.h"
@@ -13,9 +15,17 @@ namespace briskelm {
 
 // A run goes on to make the drop files with the options; otherwise the texts are written and
 // the process ends with the status, before anything is drawn or any file is touched.
+// briskelm --check [--json] FILE...: drop files to judge, instead of a run.
+struct CheckRequest {
+    std::vector<std::string> files;
+    bool json = false;
+    friend bool operator==(const CheckRequest&, const CheckRequest&) = default;
+};
+
 struct CommandLine {
     bool run = true;
     RunOptions options;
+    std::optional<CheckRequest> check;  // --check: run is false, and the files are judged
     std::string standard_output;
     std::string standard_error;
     int exit_status = 0;
@@ -28,6 +38,11 @@ inline constexpr int usage_exit_status = 2;
 // unknown option, a value missing, unwanted, not a number or out of range) refuses the whole
 // command line. Otherwise -h/--help or -V/--version, whichever comes first, is answered; else
 // the run's options are those given, the last of a repeated option winning.
+// With --check (or --json) the command line is read as a check's (check_command_line.h).
 CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version);
+
+// The answer to a command line refused for message: the message and the hint on standard
+// error, with the usage status.
+CommandLine refused_command_line(const std::string& message);
 
 }  // namespace briskelm

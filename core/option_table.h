@@ -7,7 +7,18 @@
 
 namespace briskelm {
 
-enum class Option { help, version, door32, time_left, security, node, ascii };
+enum class Option {
+    help,
+    version,
+    door32,
+    time_left,
+    security,
+    node,
+    ascii,
+    // briskelm --check [--json] FILE...: the operands are drop files to judge.
+    check,
+    json,
+};
 
 struct OptionSpelling {
     Option option;
@@ -18,7 +29,7 @@ struct OptionSpelling {
     int highest;
 };
 
-inline constexpr std::array<OptionSpelling, 7> option_table = {{
+inline constexpr std::array<OptionSpelling, 9> option_table = {{
     {Option::help, "help", 'h', false, 0, 0},
     {Option::version, "version", 'V', false, 0, 0},
     {Option::door32, "door32", '\0', false, 0, 0},
@@ -26,13 +37,17 @@ inline constexpr std::array<OptionSpelling, 7> option_table = {{
     {Option::security, "security", '\0', true, 0, 65535},
     {Option::node, "node", '\0', true, 1, 255},
     {Option::ascii, "ascii", '\0', false, 0, 0},
+    // briskelm --check [--json] FILE...
+    {Option::check, "check", '\0', false, 0, 0},
+    {Option::json, "json", '\0', false, 0, 0},
 }};
 
 // One argument of the command line as its syntax reads it, in the order given.
 struct ReadArgument {
     enum class Kind {
         option,          // a known option, with its value when it takes one
-        unrecognized,    // an operand, or an option unknown or abbreviated: text is the argument
+        unrecognized,    // an option unknown or abbreviated: text is the argument
+        operand,         // an argument that is no option (after "--", every one): text is it
         missing_value,   // an option that takes a value came last, without one
         unwanted_value,  // --door32=X: a value given to an option that takes none
     };

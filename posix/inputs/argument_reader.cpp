@@ -75,7 +75,7 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
             getopt_long(argc, argv, letters.c_str(), long_options.entries.data(), nullptr);
         if (code == -1) break;
         if (code == 1) {  // an operand
-            unrecognized(optarg);
+            read.push_back({ReadArgument::Kind::operand, Option::help, optarg});
             continue;
         }
         // On a refusal optopt tells the option: its code, or the unknown letter; 0 for an
@@ -95,7 +95,8 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         }
     }
     // After "--" every argument is an operand.
-    for (int i = optind; i < argc; ++i) unrecognized(argv[i]);
+    for (int i = optind; i < argc; ++i)
+        read.push_back({ReadArgument::Kind::operand, Option::help, argv[i]});
     return read;
 }
 

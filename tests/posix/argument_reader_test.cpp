@@ -40,6 +40,10 @@ ReadArgument unrecognized(std::string text) {
     return {Kind::unrecognized, Option::help, std::move(text)};
 }
 
+ReadArgument operand(std::string text) {
+    return {Kind::operand, Option::help, std::move(text)};
+}
+
 struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -60,13 +64,11 @@ const Case cases[] = {
     {"an unknown letter in a group", {"-hx"}, {option(Option::help), unrecognized("-hx")}},
     {"an operand in its place among options",
      {"--ascii", "name", "--door32"},
-     {option(Option::ascii), unrecognized("name"), option(Option::door32)}},
+     {option(Option::ascii), operand("name"), option(Option::door32)}},
     {"after -- every argument is an operand",
      {"--ascii", "--", "-h", "--door32"},
-     {option(Option::ascii), unrecognized("-h"), unrecognized("--door32")}},
-    {"a lone - and an empty argument are operands",
-     {"-", ""},
-     {unrecognized("-"), unrecognized("")}},
+     {option(Option::ascii), operand("-h"), operand("--door32")}},
+    {"a lone - and an empty argument are operands", {"-", ""}, {operand("-"), operand("")}},
     {"repeated options, each read",
      {"--node=2", "--node", "7"},
      {option(Option::node, "2"), option(Option::node, "7")}},
@@ -91,7 +93,7 @@ const Case cases[] = {
       unrecognized("--time")}},
     {"short forms of long-only options do not exist",
      {"-n", "5"},
-     {unrecognized("-n"), unrecognized("5")}},
+     {unrecognized("-n"), operand("5")}},
 };
 
 TEST(ArgumentReaderTest, ReadsEveryArgumentInItsPlace) {
@@ -114,7 +116,7 @@ TEST(ArgumentReaderTest, OptionsAfterAnOperandAreReadWhateverPosixlyCorrectSays)
     setenv("POSIXLY_CORRECT", "1", 1);
     const auto read_then = read({"name", "--door32"});
     unsetenv("POSIXLY_CORRECT");
-    EXPECT_EQ(read_then, (std::vector<ReadArgument>{unrecognized("name"), option(Option::door32)}));
+    EXPECT_EQ(read_then, (std::vector<ReadArgument>{operand("name"), option(Option::door32)}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ asked_for() {
 }
 sorted() { printf '%s\n' "$@" | sort; }
 
-program=(g++ cmake make)
+program=(g++ cmake make nlohmann-json3-dev)
 build=(pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev)
 test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
             groff-base luit python3)

@@ -1,0 +1,126 @@
+#include "check/check_drop_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "check/file_lines.h"
+#include "check/format_detection.h"
+#include "check/kit_findings.h"
+#include "check/kit_rules.h"
+#include "check/line_verdicts.h"
+#include "check/shown_text.h"
+
+namespace briskelm {
+namespace {
+
+std::string describe_line_ends(const LineEnds& ends) {
+    std::string text;
+    if (ends.mixed()) {
+        const auto part = [&](std::size_t count, std::string_view name) {
+            if (count == 0) return;
+            text += text.empty() ? "mixed (" : ", ";
+            text += std::to_string(count) + " " + std::string(name);
+        };
+        part(ends.cr_lf, "CR LF");
+        part(ends.lf, "LF");
+        part(ends.cr, "CR");
+        text += ")";
+    } else {
+        text = std::string(line_end_name(ends.usual()));
+    }
+    if (ends.last_without_end) text += ", the last line without one";
+    return text;
+}
+
+void line_end_findings(const LineEnds& ends, std::vector<Finding>& out) {
+    if (ends.cr > 0)
+        out.push_back({0,
+                       {},
+                       Severity::counted,
+                       std::nullopt,
+                       "CR alone ends " + std::to_string(ends.cr) +
+                           (ends.cr == 1 ? " line" : " lines") +
+                           ": a C kit on Linux sees no line end there"});
+    else if (ends.mixed())
+        out.push_back({0,
+                       {},
+                       Severity::note,
+                       std::nullopt,
+                       "mixed line ends, CR LF and LF: the kits measured read both"});
+    else if (ends.lf > 0)
+        out.push_back({0,
+                       {},
+                       Severity::note,
+                       std::nullopt,
+                       "LF line ends: the kits measured read them; CR LF is the safe choice"});
+    if (ends.last_without_end)
+        out.push_back({0,
+                       {},
+                       Severity::note,
+                       std::nullopt,
+                       "the last line has no line end: the kits measured read it"});
+}
+
+// The name's case against the folder search of each kit on Linux, which is case-sensitive.
+// The format's own convention (DOOR.SYS in upper case, as boards write it; door32.sys in lower)
+// is a note; any other case is counted, as a door given the folder will not find the file.
+void name_findings(const DropFormat& format, std::string_view name, std::vector<Finding>& out) {
+    const bool all_upper =
+        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool conventional =
+        name == format.name || (all_upper && format.name == std::string_view("DOOR.SYS"));
+    for (const KitFolderName& row : kit_folder_names()) {
+        if (row.format != format.id || name == row.name) continue;
+        out.push_back({0,
+                       {},
+                       conventional ? Severity::note : Severity::counted,
+                       row.kit,
+                       "does not find " + shown_text(name) + " in a folder: it looks for " +
+                           std::string(row.name) + " (give the door the file's path)"});
+    }
+}
+
+}  // namespace
+
+FileCheck check_drop_file(std::string_view path, std::string_view bytes) {
+    FileCheck check;
+    check.path = std::string(path);
+    const std::vector<FileLine> lines = split_lines(bytes);
+    const LineEnds ends = count_line_ends(lines);
+    check.line_ends = lines.empty() ? std::string("none") : describe_line_ends(ends);
+
+    const DetectedFormat detected = detect_format(path, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const DropLine* drop_line =
+            detected.format != nullptr ? find_drop_line(*detected.format, number) : nullptr;
+        check.lines.push_back({number, drop_line != nullptr ? std::string(drop_line->field) : "",
+                               shown_text(lines[i].text)});
+    }
+    if (lines.empty()) {
+        check.findings.push_back({0, {}, Severity::counted, std::nullopt, "the file is empty"});
+        return check;
+    }
+    if (detected.format == nullptr) {
+        check.findings.push_back({0,
+                                  {},
+                                  Severity::counted,
+                                  std::nullopt,
+                                  "not a drop file of a format known here (by name or content)"});
+        line_end_findings(ends, check.findings);
+        return check;
+    }
+    const DropFormat& format = *detected.format;
+    check.format = std::string(format.name);
+    check.format_by_name = detected.by_name;
+    line_end_findings(ends, check.findings);
+    line_count_findings(format, lines, check.findings);
+    line_value_findings(format, lines, check.findings);
+    if (detected.by_name) name_findings(format, base_name(path), check.findings);
+    for (Finding& finding : kit_findings(format, bytes, lines))
+        check.findings.push_back(std::move(finding));
+    order_findings(check.findings);
+    return check;
+}
+
+}  // namespace briskelm

@@ -1,0 +1,13 @@
+// A drop file's bytes as the checker shows them to a person: code page 437 as UTF-8, so that
+// a name of é or ─ reads as a PC screen would show it, and control bytes as \xHH, so that a
+// file can never send a terminal command to the screen it is shown on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace briskelm {
+
+std::string shown_text(std::string_view bytes);
+
+}  // namespace briskelm
