@@ -65,18 +65,21 @@ void line_end_findings(const LineEnds& ends, std::vector<Finding>& out) {
 // The format's own convention (DOOR.SYS in upper case, as boards write it; door32.sys in lower)
 // is a note; any other case is counted, as a door given the folder will not find the file.
 void name_findings(const DropFormat& format, std::string_view name, std::vector<Finding>& out) {
-    const bool all_upper =
-        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    const bool conventional =
-        name == format.name || (all_upper && format.name == std::string_view("DOOR.SYS"));
+    const auto case_of = [](std::string_view text) {
+        const bool lower =
+            std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool upper =
+            std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        return (lower ? 1 : 0) + (upper ? 2 : 0);
+    };
+    const bool conventional = case_of(name) == case_of(format.name);
     for (const KitFolderName& row : kit_folder_names()) {
         if (row.format != format.id || name == row.name) continue;
         out.push_back({0,
                        {},
                        conventional ? Severity::note : Severity::counted,
                        row.kit,
-                       "does not find " + shown_text(name) + " in a folder: it looks for " +
-                           std::string(row.name) + " (give the door the file's path)"});
+                       filled_in(row.says, shown_text(name))});
     }
 }
 
@@ -116,6 +119,7 @@ FileCheck check_drop_file(std::string_view path, std::string_view bytes) {
     line_end_findings(ends, check.findings);
     line_count_findings(format, lines, check.findings);
     line_value_findings(format, lines, check.findings);
+    line_shift_findings(format, lines, check.findings);
     if (detected.by_name) name_findings(format, base_name(path), check.findings);
     for (Finding& finding : kit_findings(format, bytes, lines))
         check.findings.push_back(std::move(finding));

@@ -45,6 +45,8 @@ std::string phrase(Quantity quantity, const Reading& reading) {
         case Quantity::security:
             return "security " + reading.value;
         case Quantity::minutes_left:
+            if (reading.in_seconds)
+                return reading.value + (reading.value == "1" ? " second" : " seconds");
             return reading.value + (reading.value == "1" ? " minute" : " minutes");
         case Quantity::node:
             break;
@@ -52,12 +54,12 @@ std::string phrase(Quantity quantity, const Reading& reading) {
     return "node " + reading.value;
 }
 
-bool agree(Kit kit, Quantity quantity, Parse parse, const Reading& read, const Reading& meant) {
-    if (parse == Parse::pascal_seconds) {
-        // Whole minutes from seconds: a minute either way is the rounding, not a misreading.
-        const long long a = std::stoll(read.value);
+bool agree(Kit kit, Quantity quantity, const Reading& read, const Reading& meant) {
+    if (read.in_seconds && !meant.in_seconds) {
+        // Seconds against minutes: a minute either way is the rounding, not a misreading.
+        const long long minutes = std::stoll(read.value) / 60;
         const long long b = std::stoll(meant.value);
-        return a - b <= 1 && b - a <= 1;
+        return minutes - b <= 1 && b - minutes <= 1;
     }
     if (kit == Kit::open_doors && (quantity == Quantity::user_name || quantity == Quantity::alias))
         return same_ignoring_case(read.value, meant.value);  // it re-cases every name
@@ -190,11 +192,18 @@ private:
             const KitRead& at = read(trap.line);
             const std::string_view text = without_line_end(at.text);
             if (!at.present || (!trap.value.empty() && text != trap.value)) continue;
-            std::string says(trap.says);
-            if (const auto mark = says.find("{}"); mark != std::string::npos)
-                says.replace(mark, 2, shown_text(text));
-            add(trap.line, trap.severity, says);
+            add(trap.line, trap.severity, filled_in(trap.says, shown_text(text)));
         }
+    }
+
+    // Where the kit takes a quantity from another line than the one the format gives it, the
+    // finding names the line it takes it from.
+    std::string from(const KitRule& rule, const KitRead& at) const {
+        const FormatMeaning* meaning = meaning_of(format_.id, rule.quantity);
+        const int own = meaning != nullptr ? drop_line_number(format_, meaning->field) : 0;
+        if (own == 0 || own == rule.line) return source(lines_, rule.line, at);
+        return "taken from line " + std::to_string(rule.line) + ", " +
+               field_of(format_, rule.line) + ", " + quoted(without_line_end(at.text));
     }
 
     void apply(const KitRule& rule) {
@@ -209,9 +218,9 @@ private:
             return;
         }
         const std::optional<Reading> meant = meant_reading(format_, rule.quantity, lines_);
-        if (meant && agree(kit_, rule.quantity, rule.parse, *reading, *meant)) return;
+        if (meant && agree(kit_, rule.quantity, *reading, *meant)) return;
         add(rule.line, rule.severity,
-            phrase(rule.quantity, *reading) + " (" + source(lines_, rule.line, at) + ")");
+            phrase(rule.quantity, *reading) + " (" + from(rule, at) + ")");
     }
 
     Kit kit_;

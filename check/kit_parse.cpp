@@ -149,7 +149,7 @@ std::optional<Reading> pascal_reading(Parse parse, std::string_view text) {
             if (const auto n = pascal_int(text, 0)) return number(*n);
             return std::nullopt;
         case Parse::pascal_seconds:
-            if (const auto n = pascal_int(text, 0)) return number(*n / 60);
+            if (const auto n = pascal_int(text, 0)) return Reading{false, std::to_string(*n), true};
             return std::nullopt;
         case Parse::pascal_port_to_last:
             if (text.size() < 4) return std::nullopt;

@@ -10,8 +10,9 @@
 namespace briskelm {
 
 struct Reading {
-    bool stops = false;  // the door stops (or panics) on this line
-    std::string value;   // "local", "COM1", "telnet", "ANSI", "no ANSI", a number, a name
+    bool stops = false;       // the door stops (or panics) on this line
+    std::string value;        // "local", "COM1", "telnet", "ANSI", "no ANSI", a number, a name
+    bool in_seconds = false;  // a time left that the kit counts in seconds
 };
 
 // What parse makes of the read as the quantity; none where that is not known (a blank before

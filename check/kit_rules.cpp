@@ -99,10 +99,14 @@ constexpr auto traps = std::to_array<KitTrap>({
     {doorlib, door32, 9, {}, "2", note, "counts the minutes of line 9 as seconds: {} s"},
 });
 
+constexpr std::string_view folder_search_misses =
+    "does not find {} in a folder, its search is for lower case: give the door the file's path";
+
 constexpr auto folder_names = std::to_array<KitFolderName>({
-    {open_doors, door_sys, "door.sys"},
-    {open_doors, door32, "door32.sys"},
-    {godoors, door32, "door32.sys"},
+    {open_doors, door_sys, "door.sys", folder_search_misses},
+    {open_doors, door32, "door32.sys", folder_search_misses},
+    {godoors, door32, "door32.sys",
+     "never finds {}: it opens door32.sys, in lower case, in the folder given"},
 });
 
 constexpr auto buffers = std::to_array<KitBuffer>({

@@ -93,11 +93,13 @@ struct KitTrap {
     std::string_view says;
 };
 
-// The name under which a kit finds the file in a folder on Linux, where case counts.
+// The name under which a kit finds the file in a folder on Linux, where case counts; says
+// tells what the kit does with a file of another name, {} standing for that name.
 struct KitFolderName {
     Kit kit;
     DropFormatId format;
     std::string_view name;
+    std::string_view says;
 };
 
 struct KitBuffer {

@@ -114,7 +114,60 @@ void minutes_like_seconds(const DropFormat& format, const std::vector<FileLine>&
                    std::string(text) + " minutes is more than a day: seconds, perhaps"});
 }
 
+// How many of the lines from `from` on (0-based, up to judged) hold the kind of the field
+// `shift` lines after their own; lines whose field is free text say nothing and are not counted.
+struct Fit {
+    int tested = 0;
+    int holding = 0;
+};
+
+Fit fit(const DropFormat& format, const std::vector<FileLine>& lines, std::size_t from,
+        std::size_t judged, int shift) {
+    Fit result;
+    for (std::size_t i = from; i < judged; ++i) {
+        const auto field = static_cast<std::ptrdiff_t>(i) + shift;
+        if (field < 0 || static_cast<std::size_t>(field) >= format.lines.size()) continue;
+        const FieldKind& kind = format.lines[static_cast<std::size_t>(field)].kind;
+        if (kind.form == FieldForm::text) continue;
+        ++result.tested;
+        if (field_holds(kind, lines[i].text)) ++result.holding;
+    }
+    return result;
+}
+
+// A shift is told only where it explains many lines at once, and nearly all of them.
+constexpr int fewest_lines_a_shift_explains = 5;
+
 }  // namespace
+
+void line_shift_findings(const DropFormat& format, const std::vector<FileLine>& lines,
+                         std::vector<Finding>& out) {
+    const std::size_t judged = judged_lines(format, lines);
+    int best_gain = 0;
+    std::size_t best_from = 0;
+    int best_shift = 0;
+    for (std::size_t from = 0; from < judged; ++from) {
+        const Fit own = fit(format, lines, from, judged, 0);
+        for (const int shift : {1, -1}) {
+            const Fit moved = fit(format, lines, from, judged, shift);
+            const int gain = moved.holding - own.holding;
+            if (gain >= best_gain && gain > 0 && moved.holding * 5 >= moved.tested * 4) {
+                best_gain = gain;
+                best_from = from;
+                best_shift = shift;
+            }
+        }
+    }
+    if (best_gain < fewest_lines_a_shift_explains) return;
+    out.push_back({static_cast<int>(best_from) + 1, std::string(format.lines[best_from].field),
+                   Severity::counted, std::nullopt,
+                   best_shift > 0 ? "from here on each line holds the next line's field: a line is "
+                                    "missing before this one, and every later field is read one "
+                                    "line early"
+                                  : "from here on each line holds the field before its own: a line "
+                                    "too many before this one, and every later field is read one "
+                                    "line late"});
+}
 
 void line_count_findings(const DropFormat& format, const std::vector<FileLine>& lines,
                          std::vector<Finding>& out) {

@@ -20,4 +20,10 @@ void line_count_findings(const DropFormat& format, const std::vector<FileLine>& 
 void line_value_findings(const DropFormat& format, const std::vector<FileLine>& lines,
                          std::vector<Finding>& out);
 
+// A line missing or one too many: from some line on, the lines fit the fields one line later
+// (or earlier) far better than their own, as when a board leaves a line out and every field
+// after it moves up one.
+void line_shift_findings(const DropFormat& format, const std::vector<FileLine>& lines,
+                         std::vector<Finding>& out);
+
 }  // namespace briskelm

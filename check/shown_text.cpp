@@ -24,4 +24,10 @@ std::string shown_text(std::string_view bytes) {
     return shown;
 }
 
+std::string filled_in(std::string_view text, std::string_view value) {
+    std::string out(text);
+    if (const auto mark = out.find("{}"); mark != std::string::npos) out.replace(mark, 2, value);
+    return out;
+}
+
 }  // namespace briskelm

@@ -10,4 +10,7 @@ namespace briskelm {
 
 std::string shown_text(std::string_view bytes);
 
+// A text of a table with {} standing for a value: the value put in its place.
+std::string filled_in(std::string_view text, std::string_view value);
+
 }  // namespace briskelm
