@@ -79,7 +79,7 @@ void name_findings(const DropFormat& format, std::string_view name, std::vector<
                        {},
                        conventional ? Severity::note : Severity::counted,
                        row.kit,
-                       filled_in(row.says, shown_text(name))});
+                       filled_in(row.says, shown_name(name))});
     }
 }
 

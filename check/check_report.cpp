@@ -32,7 +32,7 @@ std::string finding_text(const Finding& finding) {
 }
 
 std::string head_line(const FileCheck& check) {
-    std::string head = shown_text(check.path) + ": ";
+    std::string head = shown_name(check.path) + ": ";
     head += check.format.empty() ? std::string("format not known") : check.format;
     head += ", " + counted_words(check.lines.size(), "line", "lines");
     if (!check.format.empty() && !check.format_by_name) head += " (told by its content)";
@@ -65,9 +65,12 @@ std::string listing(const FileCheck& check, bool colour) {
     for (const CheckedLine& line : check.lines) {
         std::string number = std::to_string(line.number);
         std::string row = std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number;
-        std::string field = line.field;
-        field.resize(width, ' ');
-        row += "  " + field + "  " + line.shown;
+        if (width > 0) {
+            std::string field = line.field;
+            field.resize(width, ' ');
+            row += "  " + field;
+        }
+        row += "  " + line.shown;
         const std::string_view mark = line_mark(check, line.number);
         if (!mark.empty()) row += "  " + painted(mark, mark == "!" ? red : yellow, colour);
         while (!row.empty() && row.back() == ' ') row.pop_back();

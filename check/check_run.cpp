@@ -58,7 +58,7 @@ CheckAnswer run_check(std::span<const std::string> paths, FileReader& reader, Ch
     for (const FileCheck& check : checks) {
         if (check.outcome == CheckOutcome::not_read) {
             answer.standard_error +=
-                "briskelm: " + shown_text(check.path) + ": cannot be read: " + check.reason + "\n";
+                "briskelm: " + shown_name(check.path) + ": cannot be read: " + check.reason + "\n";
             continue;
         }
         if (!answer.standard_output.empty()) answer.standard_output += "\n";

@@ -6,22 +6,35 @@
 #include "terminal/cp437.h"
 
 namespace briskelm {
+namespace {
 
-std::string shown_text(std::string_view bytes) {
-    std::string shown;
-    shown.reserve(bytes.size());
+enum class HighBytes { cp437_glyphs, as_they_are };
+
+std::string shown(std::string_view bytes, HighBytes high) {
+    std::string out;
+    out.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x";
-            append_hex_digits(shown, byte, 2);
-        } else if (byte < 0x80) {
-            shown += c;
+            out += "\\x";
+            append_hex_digits(out, byte, 2);
+        } else if (byte >= 0x80 && high == HighBytes::cp437_glyphs) {
+            out += cp437_utf8_view(byte);
         } else {
-            shown += cp437_utf8_view(byte);
+            out += c;
         }
     }
-    return shown;
+    return out;
+}
+
+}  // namespace
+
+std::string shown_text(std::string_view bytes) {
+    return shown(bytes, HighBytes::cp437_glyphs);
+}
+
+std::string shown_name(std::string_view name) {
+    return shown(name, HighBytes::as_they_are);
 }
 
 std::string filled_in(std::string_view text, std::string_view value) {

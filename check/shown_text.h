@@ -10,6 +10,10 @@ namespace briskelm {
 
 std::string shown_text(std::string_view bytes);
 
+// A file's name as given: only control bytes are shown as \xHH; the rest is the name's own,
+// UTF-8 as the file system holds it.
+std::string shown_name(std::string_view name);
+
 // A text of a table with {} standing for a value: the value put in its place.
 std::string filled_in(std::string_view text, std::string_view value);
 
