@@ -1,5 +1,7 @@
 // The checker on drop files as boards write them: each must give the findings named, at their
 // severity, and the exit status that follows; the files a board writes right give no problem.
+#include "tests/check/board_files.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "check/check_drop_file.h"
-#include "tests/check/board_files.h"
 
 namespace briskelm {
 namespace {
@@ -43,16 +44,31 @@ const std::string crlf = "\r\n";
 const std::string lf = "\n";
 
 std::vector<BoardCase> board_cases() {
-    const test::Lines wwiv_door_sys =
-        changed(plain_door_sys(), {{1, "COM0"}, {7, "N"}, {8, "N"}, {13, "John Smith"},
-                                   {14, "X"}, {23, "1,2,3"}, {27, "Y"}, {31, "0"}, {37, "00:01"},
-                                   {40, "N"}, {45, "00:01"}});
-    const test::Lines enigma_door_sys =
-        changed(plain_door_sys(), {{1, "COM1:"}, {2, "57600"}, {5, "57600"}, {14, "NOPE"},
-                                   {18, "15360"}, {19, "256"}, {44, "01:30"}});
-    const test::Lines gamesrv_door_sys = changed(
-        plain_door_sys(),
-        {{1, "COM1:"}, {2, "57600"}, {5, "57600"}, {17, "00/00/00"}, {23, ""}, {24, ""}, {26, "0"}});
+    const test::Lines wwiv_door_sys = changed(plain_door_sys(), {{1, "COM0"},
+                                                                 {7, "N"},
+                                                                 {8, "N"},
+                                                                 {13, "John Smith"},
+                                                                 {14, "X"},
+                                                                 {23, "1,2,3"},
+                                                                 {27, "Y"},
+                                                                 {31, "0"},
+                                                                 {37, "00:01"},
+                                                                 {40, "N"},
+                                                                 {45, "00:01"}});
+    const test::Lines enigma_door_sys = changed(plain_door_sys(), {{1, "COM1:"},
+                                                                   {2, "57600"},
+                                                                   {5, "57600"},
+                                                                   {14, "NOPE"},
+                                                                   {18, "15360"},
+                                                                   {19, "256"},
+                                                                   {44, "01:30"}});
+    const test::Lines gamesrv_door_sys = changed(plain_door_sys(), {{1, "COM1:"},
+                                                                    {2, "57600"},
+                                                                    {5, "57600"},
+                                                                    {17, "00/00/00"},
+                                                                    {23, ""},
+                                                                    {24, ""},
+                                                                    {26, "0"}});
     test::Lines padded = first(plain_door_sys(), 31);
     padded.resize(52);
     return {
@@ -133,13 +149,13 @@ std::vector<BoardCase> board_cases() {
          joined(first(plain_door_sys(), 30), crlf),
          1,
          {{counted, file, "30 lines: short, DOOR.SYS has at least 31"},
-          {counted, Kit::open_doors, "no drop file: \"Unable to read door information (drop) file.\""}}},
+          {counted, Kit::open_doors,
+           "no drop file: \"Unable to read door information (drop) file.\""}}},
         {"a DOOR.SYS with CR alone",
          "DOOR.SYS",
          joined(first(plain_door_sys(), 32), "\r"),
          1,
-         {{counted, file, "CR alone ends 32 lines"},
-          {counted, Kit::open_doors, "no drop file"}}},
+         {{counted, file, "CR alone ends 32 lines"}, {counted, Kit::open_doors, "no drop file"}}},
         {"a door32.sys with CR alone",
          "door32.sys",
          joined(plain_door32(), "\r"),
@@ -194,7 +210,8 @@ TEST(BoardFilesTest, EachGivesItsFindingsAndItsStatus) {
         const FileCheck check = check_drop_file("/bbs/node1/" + c.path, c.bytes);
         EXPECT_EQ(check_status(check), c.status) << listed(check);
         for (const Expected& expected : c.findings) {
-            EXPECT_TRUE(found(check, expected)) << "missing: " << expected.text << "\n" << listed(check);
+            EXPECT_TRUE(found(check, expected)) << "missing: " << expected.text << "\n"
+                                                << listed(check);
         }
     }
 }

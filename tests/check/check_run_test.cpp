@@ -106,9 +106,9 @@ TEST(CheckRunTest, TheJsonIsOneObjectPerFileInOrder) {
 
     EXPECT_EQ(parsed[1]["status"], 0);
     EXPECT_EQ(parsed[1]["findings"], nlohmann::json::array());
-    EXPECT_EQ(parsed[2], (nlohmann::json{{"file", "locked/door.sys"},
-                                         {"status", 2},
-                                         {"error", "permission denied"}}));
+    EXPECT_EQ(parsed[2],
+              (nlohmann::json{
+                  {"file", "locked/door.sys"}, {"status", 2}, {"error", "permission denied"}}));
 }
 
 // Bytes that could command a terminal are shown as \xHH, in a value and in a file's name; the
@@ -120,7 +120,8 @@ TEST(CheckRunTest, NoFileCanSendATerminalCommand) {
     const CheckAnswer text = run_check(paths, files, {false, false});
     EXPECT_EQ(text.standard_output.find('\x1b'), std::string::npos) << text.standard_output;
     EXPECT_NE(text.standard_output.find("COM0:\\x1B[2J"), std::string::npos);
-    const nlohmann::json parsed = nlohmann::json::parse(run_check(paths, files, {true, false}).standard_output);
+    const nlohmann::json parsed =
+        nlohmann::json::parse(run_check(paths, files, {true, false}).standard_output);
     EXPECT_EQ(parsed[0]["lines"][0]["value"], "COM0:\\x1B[2J");
 }
 

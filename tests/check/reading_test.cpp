@@ -56,7 +56,8 @@ TEST(FileLinesTest, LineEndsCounted) {
 
 std::vector<std::string> texts_of(const std::vector<KitRead>& reads) {
     std::vector<std::string> texts;
-    for (const KitRead& read : reads) texts.push_back(read.present ? std::string(read.text) : "<none>");
+    for (const KitRead& read : reads)
+        texts.push_back(read.present ? std::string(read.text) : "<none>");
     return texts;
 }
 
