@@ -142,7 +142,8 @@ constexpr int fewest_lines_a_shift_explains = 5;
 
 void line_shift_findings(const DropFormat& format, const std::vector<FileLine>& lines,
                          std::vector<Finding>& out) {
-    const std::size_t judged = judged_lines(format, lines);
+    // Past the format's last line (and the one after it) no line has a field to fit.
+    const std::size_t judged = std::min(judged_lines(format, lines), format.lines.size() + 1);
     int best_gain = 0;
     std::size_t best_from = 0;
     int best_shift = 0;

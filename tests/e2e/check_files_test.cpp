@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 // WWIV's DOOR.SYS on Linux: COM0 without its colon, LF line ends, a lower-case name.
 std::string wwiv_door_sys() {
     std::string bytes = "COM0\n38400\n8\n1\n38400\nY\nN\nN\nN\nJOHN SMITH\nSpringfield, IL\n";
-    for (int line = 12; line <= 52; ++line) bytes += line == 19 ? "45\n" : line == 20 ? "GR\n" : "0\n";
+    for (int line = 12; line <= 52; ++line)
+        bytes += line == 19 ? "45\n" : line == 20 ? "GR\n" : "0\n";
     return bytes;
 }
 
@@ -57,7 +58,7 @@ TEST_F(CheckFilesTest, AWwivFileSaysWhatOpenDoorsReadsAndEndsWithStatus1) {
                                "1 minute"),
               std::string::npos)
         << checked.out;
-    EXPECT_EQ(checked.out.find('\x1b'), std::string::npos);  // no colour into a pipe
+    EXPECT_EQ(checked.out.find('\x1b'), std::string::npos);   // no colour into a pipe
     EXPECT_EQ(read_file(dir / "door.sys"), wwiv_door_sys());  // read, never written
 }
 
