@@ -59,6 +59,10 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
     static const std::string letters = short_options();
     std::vector<ReadArgument> read;
     if (argc < 2) return read;
+    const auto operand = [&](const char* argument) {
+        read.push_back(
+            {ReadArgument::Kind::operand, Option::help, argument != nullptr ? argument : ""});
+    };
     const auto unrecognized = [&](const char* argument) {
         read.push_back(
             {ReadArgument::Kind::unrecognized, Option::help, argument != nullptr ? argument : ""});
@@ -74,8 +78,8 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         const int code =
             getopt_long(argc, argv, letters.c_str(), long_options.entries.data(), nullptr);
         if (code == -1) break;
-        if (code == 1) {  // an operand
-            read.push_back({ReadArgument::Kind::operand, Option::help, optarg});
+        if (code == 1) {
+            operand(optarg);
             continue;
         }
         // On a refusal optopt tells the option: its code, or the unknown letter; 0 for an
@@ -95,8 +99,7 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         }
     }
     // After "--" every argument is an operand.
-    for (int i = optind; i < argc; ++i)
-        read.push_back({ReadArgument::Kind::operand, Option::help, argv[i]});
+    for (int i = optind; i < argc; ++i) operand(argv[i]);
     return read;
 }
 
