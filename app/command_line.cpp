@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/check_command_line.h"
+#include "app/drop_file.h"
+#include "app/format_options.h"
 #include "core/hex_digits.h"
 
 namespace briskelm {
@@ -22,6 +24,9 @@ constexpr std::string_view usage_text =
     "      --security=LEVEL     the security level, 0 to 65535 (255)\n"
     "      --node=N             the node number, 1 to 255 (1)\n"
     "      --ascii              a caller without ANSI graphics\n"
+    "      --dorinfo, --chain   also write DORINFOn.DEF (n: the node), chain.txt\n"
+    "      --doorsys=LINES      DOOR.SYS in 31, 32 (when not given) or 52 lines\n"
+    "      --as=BOARD           the files as BOARD writes them; --as=help lists them\n"
     "      --check FILE...      judge drop files (exit 1: a problem, 2: unreadable)\n"
     "      --json               with --check: the findings as JSON, for scripts\n"
     "  -h, --help               show this help and exit\n"
@@ -97,6 +102,9 @@ void set_option(RunOptions& options, Option option, int value) {
         case Option::check:
         case Option::json:
             break;
+        default:
+            set_format_option(options, option, value);
+            break;
     }
 }
 
@@ -126,6 +134,14 @@ CheckedArgument checked(const ReadArgument& argument) {
             break;
     }
     if (!spelling.takes_value) return out;
+    if (is_format_option(argument.option)) {
+        const FormatValue format = format_option_value(argument.option, argument.text);
+        out.value = format.value;
+        if (format.refusal)
+            out.refusal =
+                "invalid value '" + shown_argument(argument.text) + "' for " + *format.refusal;
+        return out;
+    }
     if (const std::optional<int> number = number_in_range(argument.text, spelling)) {
         out.value = *number;
     } else {
@@ -164,8 +180,15 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
                                          : "briskelm " + std::string(version) + "\n";
             return answer;
         }
+        if (argument.option == Option::as_board && argument.value == board_list_value) {
+            answer.run = false;
+            answer.standard_output = board_list_text();
+            return answer;
+        }
         set_option(answer.options, argument.option, argument.value);
     }
+    if (const std::optional<std::string> refusal = unwritable_drop_files(answer.options))
+        return refused_command_line(*refusal);
     return answer;
 }
 

@@ -1,7 +1,11 @@
 // The drop files a run writes, made from the tables of app/drop_formats.h: DOOR.SYS always, and
-// the others that the options ask for, each through its own numbered output file.
+// the others that the options ask for, each through its own numbered output file, as this
+// program writes them or, with --as, as that board does.
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,15 +28,27 @@ struct DropFileLine {
 struct DropFile {
     const DropFormat* format = nullptr;
     Text file_name;
-    std::vector<DropFileLine> lines;
+    std::span<const DropLine> layout;  // the lines its fields are named by, in file order
+    std::vector<DropFileLine> lines;   // past the layout: a board's empty padding lines
 };
 
 // The file's bytes, every line followed by its end.
 Text drop_file_bytes(const DropFile& file);
 
+// The names of the files that a run with these options writes, in the order it writes them.
+std::vector<Text> drop_file_names(const RunOptions& options);
+
 // The files that a run with these options writes, in the order it writes them, for the name and
 // the date of texts; nothing is written.
 std::vector<DropFile> drop_files_for(const MainTexts& texts, const RunOptions& options);
+
+// What TASK holds for a door started on these files: the node, which OpenDoors takes from it
+// and names the DORINFO file it looks for by.
+Text door_task_value(const RunOptions& options);
+
+// Why the options ask for files that cannot be written as asked (a board without the format,
+// a value the format cannot hold), as the refusal says it; none when they can.
+std::optional<std::string> unwritable_drop_files(const RunOptions& options);
 
 // Writes the one file in the current directory under its format's file number, replacing a
 // file of its name: opened, its lines written, closed, so that it is whole on disk when this

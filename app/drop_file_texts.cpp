@@ -39,6 +39,10 @@ Text mid_text(const Text& text, int start, int length) {
     return text.substr(from, static_cast<std::size_t>(length));
 }
 
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return upper_case(Text(a)) == upper_case(Text(b));
+}
+
 Text upper_case(const Text& text) {
     Text out = text;
     for (char& c : out) {

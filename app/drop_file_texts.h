@@ -1,6 +1,8 @@
 // The text operations that the lines of DOOR.SYS are made with: the date, a slice, upper case.
 #pragma once
 
+#include <string_view>
+
 #include "core/clock.h"
 #include "core/text.h"
 
@@ -16,5 +18,8 @@ Text mid_text(const Text& text, int start, int length);
 
 // a to z made A to Z; every other byte, code page 437 letters included, as it is.
 Text upper_case(const Text& text);
+
+// Whether the two are the same with a to z taken for A to Z.
+bool same_ignoring_case(std::string_view a, std::string_view b);
 
 }  // namespace briskelm

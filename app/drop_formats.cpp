@@ -1,6 +1,9 @@
 #include "app/drop_formats.h"
 
+#include <algorithm>
 #include <array>
+
+#include "app/drop_file_texts.h"
 
 namespace briskelm {
 namespace {
@@ -18,6 +21,7 @@ constexpr FieldKind word(std::string_view words) {
 }
 
 constexpr FieldKind text{};
+constexpr FieldKind decimal{FieldForm::decimal, 0, 0, {}, {}};
 constexpr FieldKind count = number(0, most_digits);
 constexpr FieldKind yes_no = word("Y|N");
 constexpr FieldKind date = pattern("##/##/##");
@@ -101,27 +105,110 @@ constexpr std::array<DropLine, 11> door32_lines = {{
     {"node number", node_number, LineValue::node, {}},
 }};
 
-constexpr std::array<DropFormat, 2> formats = {{
-    {DropFormatId::door_sys, "DOOR.SYS", "DOOR.SYS", 1, door_sys_lines, 32,
-     [](const RunOptions&) { return true; }},
-    {DropFormatId::door32_sys, "door32.sys", "door32.sys", 2, door32_lines, 11,
-     [](const RunOptions& options) { return options.door32; }},
+// DORINFO1.DEF, the RBBS and QuickBBS file, named for the node as OpenDoors looks for it.
+constexpr std::array<DropLine, 13> dorinfo_lines = {{
+    {"board name", text, LineValue::literal, "BRISKELM"},
+    {"sysop's first name", text, LineValue::literal, "SYSOP"},
+    {"sysop's last name", text, LineValue::literal, {}},
+    {"comm port", pattern("COM*"), LineValue::literal, "COM0"},  // no colon: local
+    {"baud rate and framing", pattern("* BAUD,N,8,1"), LineValue::literal, "0 BAUD,N,8,1"},
+    {"network", number(0, 0), LineValue::literal, "0"},
+    {"user's first name", text, LineValue::first_name, {}},
+    {"user's last name", text, LineValue::last_name, {}},
+    {"location", text, LineValue::literal, credit},
+    {"graphics", number(0, 2), LineValue::by_ansi, "1|0"},
+    {"security level", security, LineValue::security_level, {}},
+    {"minutes left", count, LineValue::minutes_left, {}},
+    {"FOSSIL flag", number(-1, 0), LineValue::literal, "-1"},
 }};
 
-constexpr char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c;
-}
+// chain.txt as WWIV defines it; a run writes the first 32 lines, WWIV itself five more.
+constexpr std::array<DropLine, 37> chain_lines = {{
+    {"user record number", count, LineValue::literal, "1"},
+    {"user's alias", text, LineValue::user_name, {}},
+    {"user's real name", text, LineValue::user_name, {}},
+    {"callsign", text, LineValue::literal, {}},
+    {"age", count, LineValue::literal, "21"},
+    {"sex", word("M|F"), LineValue::literal, "M"},
+    {"gold", decimal, LineValue::literal, "0.00"},
+    {"last date called", date, LineValue::drop_date, {}},
+    {"screen columns", count, LineValue::literal, "80"},
+    {"screen lines", count, LineValue::literal, "24"},
+    {"security level", number(0, 255), LineValue::security_level, {}},
+    {"co-sysop", number(0, 1), LineValue::literal, "0"},
+    {"sysop", number(0, 1), LineValue::literal, "0"},
+    {"ANSI", number(0, 1), LineValue::by_ansi, "1|0"},
+    {"remote", number(0, 1), LineValue::literal, "0"},  // 0: at the board's own console
+    {"seconds left", decimal, LineValue::seconds_left, {}},
+    {"text files directory", text, LineValue::literal, "./"},
+    {"data directory", text, LineValue::literal, "./"},
+    {"today's log", text, LineValue::literal, "BRISKELM.LOG"},
+    {"baud rate", text, LineValue::literal, "KB"},  // KB: a local caller
+    {"comm port", count, LineValue::literal, "0"},
+    {"board name", text, LineValue::literal, "BRISKELM"},
+    {"sysop's name", text, LineValue::literal, "SYSOP"},
+    {"logon time in seconds since midnight", number(0, 86399), LineValue::literal, "0"},
+    {"seconds on so far", count, LineValue::literal, "0"},
+    {"kilobytes uploaded", count, LineValue::literal, "0"},
+    {"uploads", count, LineValue::literal, "2"},
+    {"kilobytes downloaded", count, LineValue::literal, "0"},
+    {"downloads", count, LineValue::literal, "1"},
+    {"parity", text, LineValue::literal, "8N1"},
+    {"comm port baud", count, LineValue::literal, "0"},
+    {"WWIVnet node", count, LineValue::literal, "0"},
+    {"WWIV's first flag", yes_no, LineValue::literal, "N"},
+    {"WWIV's second flag", yes_no, LineValue::literal, "N"},
+    {"WWIV's third flag", yes_no, LineValue::literal, "N"},
+    {"WWIV's AR number", count, LineValue::literal, "0"},
+    {"WWIV's DAR number", count, LineValue::literal, "0"},
+}};
 
-constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+constexpr std::array<DropFormat, 4> formats = {{
+    {DropFormatId::door_sys,
+     "DOOR.SYS",
+     {"DOOR.SYS"},
+     1,
+     door_sys_lines,
+     32,
+     [](const RunOptions&) { return true; }},
+    {DropFormatId::door32_sys,
+     "door32.sys",
+     {"door32.sys"},
+     2,
+     door32_lines,
+     11,
+     [](const RunOptions& options) { return options.door32; }},
+    {DropFormatId::dorinfo,
+     "DORINFO1.DEF",
+     {"dorinfo#.def"},
+     3,
+     dorinfo_lines,
+     13,
+     [](const RunOptions& options) { return options.dorinfo; }},
+    {DropFormatId::chain_txt,
+     "chain.txt",
+     {"chain.txt"},
+     4,
+     chain_lines,
+     32,
+     [](const RunOptions& options) { return options.chain; }},
+}};
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Blanks, then digits, then a point and digits or nothing.
+bool is_decimal(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{"0"} : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), is_digit);
+    };
+    return digits(whole) && digits(fraction);
 }
 
 bool number_in_range(const FieldKind& kind, std::string_view text) {
@@ -173,6 +260,8 @@ bool field_holds(const FieldKind& kind, std::string_view text) {
             return matches_pattern(kind.pattern, text);
         case FieldForm::word:
             return one_of_words(kind.words, text);
+        case FieldForm::decimal:
+            return is_decimal(text);
         case FieldForm::text:
             break;
     }
@@ -197,10 +286,13 @@ const DropFormat* find_drop_format(std::string_view name) {
     return nullptr;
 }
 
+const DropLine* find_drop_line(std::span<const DropLine> lines, int line_number) {
+    if (line_number < 1 || static_cast<std::size_t>(line_number) > lines.size()) return nullptr;
+    return &lines[static_cast<std::size_t>(line_number - 1)];
+}
+
 const DropLine* find_drop_line(const DropFormat& format, int line_number) {
-    if (line_number < 1 || static_cast<std::size_t>(line_number) > format.lines.size())
-        return nullptr;
-    return &format.lines[static_cast<std::size_t>(line_number - 1)];
+    return find_drop_line(format.lines, line_number);
 }
 
 int drop_line_number(const DropFormat& format, std::string_view field) {

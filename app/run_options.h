@@ -6,12 +6,19 @@
 
 namespace briskelm {
 
+struct BoardProfile;
+
 struct RunOptions {
     bool door32 = false;              // --door32: door32.sys too, after DOOR.SYS
     std::optional<int> minutes_left;  // --time-left; none: 226 minutes (DOOR.SYS: 13581 s)
     int security_level = 255;         // --security
     int node = 1;                     // --node
     bool ansi = true;                 // false with --ascii
+    // The drop files' formats.
+    bool dorinfo = false;                 // --dorinfo: DORINFOn.DEF too
+    bool chain = false;                   // --chain: chain.txt too
+    int door_sys_lines = 0;               // --doorsys: 31, 32 or 52; 0: 32, or the board's own
+    const BoardProfile* board = nullptr;  // --as: the files as that board writes them
     friend bool operator==(const RunOptions&, const RunOptions&) = default;
 };
 

@@ -13,7 +13,7 @@
 namespace briskelm {
 namespace {
 
-std::string describe_line_ends(const LineEnds& ends) {
+std::string describe_line_ends(const LineEndCounts& ends) {
     std::string text;
     if (ends.mixed()) {
         const auto part = [&](std::size_t count, std::string_view name) {
@@ -32,7 +32,7 @@ std::string describe_line_ends(const LineEnds& ends) {
     return text;
 }
 
-void line_end_findings(const LineEnds& ends, std::vector<Finding>& out) {
+void line_end_findings(const LineEndCounts& ends, std::vector<Finding>& out) {
     if (ends.cr > 0)
         out.push_back({0,
                        {},
@@ -89,7 +89,7 @@ FileCheck check_drop_file(std::string_view path, std::string_view bytes) {
     FileCheck check;
     check.path = std::string(path);
     const std::vector<FileLine> lines = split_lines(bytes);
-    const LineEnds ends = count_line_ends(lines);
+    const LineEndCounts ends = count_line_ends(lines);
     check.line_ends = lines.empty() ? std::string("none") : describe_line_ends(ends);
 
     const DetectedFormat detected = detect_format(path, lines);

@@ -24,18 +24,18 @@ std::vector<FileLine> split_lines(std::string_view bytes) {
     return lines;
 }
 
-bool LineEnds::mixed() const {
+bool LineEndCounts::mixed() const {
     return (cr_lf > 0 ? 1 : 0) + (lf > 0 ? 1 : 0) + (cr > 0 ? 1 : 0) > 1;
 }
 
-LineEnd LineEnds::usual() const {
+LineEnd LineEndCounts::usual() const {
     if (cr_lf == 0 && lf == 0 && cr == 0) return LineEnd::none;
     if (cr_lf >= lf && cr_lf >= cr) return LineEnd::cr_lf;
     return lf >= cr ? LineEnd::lf : LineEnd::cr;
 }
 
-LineEnds count_line_ends(const std::vector<FileLine>& lines) {
-    LineEnds ends;
+LineEndCounts count_line_ends(const std::vector<FileLine>& lines) {
+    LineEndCounts ends;
     for (const FileLine& line : lines) {
         switch (line.end) {
             case LineEnd::cr_lf:

@@ -20,7 +20,7 @@ struct FileLine {
 std::vector<FileLine> split_lines(std::string_view bytes);
 
 // How the lines end, taken together.
-struct LineEnds {
+struct LineEndCounts {
     std::size_t cr_lf = 0;
     std::size_t lf = 0;
     std::size_t cr = 0;
@@ -33,7 +33,7 @@ struct LineEnds {
     LineEnd usual() const;
 };
 
-LineEnds count_line_ends(const std::vector<FileLine>& lines);
+LineEndCounts count_line_ends(const std::vector<FileLine>& lines);
 
 // "CR LF", "LF", "CR", "none": a line end as the texts name it.
 std::string_view line_end_name(LineEnd end);

@@ -92,6 +92,8 @@ std::string value_verdict(const FieldKind& kind, std::string_view text) {
             return pattern_verdict(kind, text);
         case FieldForm::word:
             return "is not one of " + words_listed(kind.words);
+        case FieldForm::decimal:
+            return "is not a number";
         case FieldForm::text:
             break;
     }

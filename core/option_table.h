@@ -15,6 +15,11 @@ enum class Option {
     security,
     node,
     ascii,
+    // The drop files' formats.
+    dorinfo,
+    chain,
+    doorsys,
+    as_board,
     // briskelm --check [--json] FILE...: the operands are drop files to judge.
     check,
     json,
@@ -25,11 +30,11 @@ struct OptionSpelling {
     const char* long_name;  // without its "--"
     char short_name;        // '\0' for none
     bool takes_value;
-    int lowest;  // the range of a value, both ends included
+    int lowest;  // the range of a value, both ends included (--as: a board's name instead)
     int highest;
 };
 
-inline constexpr std::array<OptionSpelling, 9> option_table = {{
+inline constexpr std::array<OptionSpelling, 13> option_table = {{
     {Option::help, "help", 'h', false, 0, 0},
     {Option::version, "version", 'V', false, 0, 0},
     {Option::door32, "door32", '\0', false, 0, 0},
@@ -37,6 +42,11 @@ inline constexpr std::array<OptionSpelling, 9> option_table = {{
     {Option::security, "security", '\0', true, 0, 65535},
     {Option::node, "node", '\0', true, 1, 255},
     {Option::ascii, "ascii", '\0', false, 0, 0},
+    // The drop files' formats.
+    {Option::dorinfo, "dorinfo", '\0', false, 0, 0},
+    {Option::chain, "chain", '\0', false, 0, 0},
+    {Option::doorsys, "doorsys", '\0', true, 31, 52},
+    {Option::as_board, "as", '\0', true, 0, 0},
     // briskelm --check [--json] FILE...
     {Option::check, "check", '\0', false, 0, 0},
     {Option::json, "json", '\0', false, 0, 0},

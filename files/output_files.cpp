@@ -147,14 +147,24 @@ FileHandle OutputFiles::open_handle(char drive, const Text& system_path) {
 }
 
 void OutputFiles::write_line(int file_number, const Text& text) {
-    OutputFile* found = valid_file_number(file_number) ? find(file_number) : nullptr;
-    if (found == nullptr) raise_error(error::bad_file_name_or_number);
-    OutputFile& file = *found;
+    OutputFile& file = open_file(file_number);
     for (char c : text) put_byte(file, static_cast<Byte>(c));
     put_byte(file, carriage_return);
     put_byte(file, line_feed);
     // A device gets every line when it is written; a disk file waits for a full buffer.
     if (file.is_device) flush_buffer(file, false);
+}
+
+void OutputFiles::write_text(int file_number, const Text& text) {
+    OutputFile& file = open_file(file_number);
+    for (char c : text) put_byte(file, static_cast<Byte>(c));
+    if (file.is_device) flush_buffer(file, false);
+}
+
+OutputFile& OutputFiles::open_file(int file_number) {
+    OutputFile* found = valid_file_number(file_number) ? find(file_number) : nullptr;
+    if (found == nullptr) raise_error(error::bad_file_name_or_number);
+    return *found;
 }
 
 void OutputFiles::put_byte(OutputFile& file, Byte b) {

@@ -39,6 +39,8 @@ public:
     void open_for_output(const Text& name, int file_number, int record_length = -1);
     // Writes the text and a carriage return and line feed to the open file.
     void write_line(int file_number, const Text& text);
+    // Writes the bytes of the text alone, with no line end, to the open file.
+    void write_text(int file_number, const Text& text);
     // Closes the listed files, last to first; an empty list closes every open file. Numbers
     // that are not open are passed over.
     void close_file(const std::vector<int>& numbers);
@@ -47,6 +49,8 @@ public:
 
 private:
     OutputFile* find(int file_number);
+    // The open file of the number; error 52 for a number that is not open.
+    OutputFile& open_file(int file_number);
     const OutputFile* find(int file_number) const;
     bool disk_file_open_as(const Text& full_path) const;
     FileHandle open_handle(char drive, const Text& system_path);

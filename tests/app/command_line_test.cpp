@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/format_options.h"
 #include "support/run_options_with.h"
 
 namespace briskelm {
@@ -121,7 +122,7 @@ TEST(CommandLine, TheHelpListsEveryOptionAndItsRange) {
     for (const OptionSpelling& spelling : option_table) {
         SCOPED_TRACE(spelling.long_name);
         EXPECT_NE(help.find(std::string("--") + spelling.long_name), std::string::npos);
-        if (spelling.takes_value) {
+        if (spelling.takes_value && !is_format_option(spelling.option)) {
             const std::string range =
                 std::to_string(spelling.lowest) + " to " + std::to_string(spelling.highest);
             EXPECT_NE(help.find(range), std::string::npos) << range;

@@ -51,7 +51,7 @@ TEST(DropFormatsTest, TheWrittenFilesFitTheirKinds) {
 TEST(DropFormatsTest, LookUpByNameNumberAndField) {
     const DropFormat* door_sys = find_drop_format("door.sys");
     ASSERT_NE(door_sys, nullptr);
-    EXPECT_EQ(door_sys->file_name, "DOOR.SYS");
+    EXPECT_EQ(door_sys->file_name.pattern, "DOOR.SYS");
     EXPECT_EQ(&drop_format(DropFormatId::door_sys), door_sys);
     EXPECT_EQ(find_drop_format("DOOR32.SYS"), &drop_format(DropFormatId::door32_sys));
     EXPECT_EQ(find_drop_format("DOOR.SY"), nullptr);

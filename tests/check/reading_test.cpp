@@ -45,7 +45,7 @@ TEST(FileLinesTest, EachLineEndEndsALine) {
 }
 
 TEST(FileLinesTest, LineEndsCounted) {
-    const LineEnds ends = count_line_ends(split_lines("a\r\nb\nc\r\nd"));
+    const LineEndCounts ends = count_line_ends(split_lines("a\r\nb\nc\r\nd"));
     EXPECT_EQ(ends.cr_lf, 2u);
     EXPECT_EQ(ends.lf, 1u);
     EXPECT_TRUE(ends.mixed());

@@ -56,6 +56,19 @@ TEST_F(OutputFilesTest, WritesEachTextAndItsLineEndUnchanged) {
     EXPECT_EQ(fs.open_handles(), 0u);
 }
 
+// A text without a line end: LF-only files and a last line with no end are made of these.
+TEST_F(OutputFilesTest, WriteTextAddsNoLineEnd) {
+    files.open_for_output("door.sys", 1);
+    files.write_text(1, "COM0\n");
+    files.write_text(1, "");
+    files.write_line(1, "0");
+    files.write_text(1, Text(600, 'x'));  // through a full buffer
+    files.close_file({1});
+    EXPECT_EQ(fs.content("door.sys"), "COM0\n0\r\n" + Text(600, 'x'));
+    EXPECT_EQ(error_of([&] { files.write_text(1, "x"); }), error::bad_file_name_or_number);
+    EXPECT_EQ(error_of([&] { files.write_text(0, "x"); }), error::bad_file_name_or_number);
+}
+
 TEST_F(OutputFilesTest, NeverBreaksALongLine) {
     files.open_for_output("DOOR.SYS", 1);
     files.write_line(1, Text(1000, 'L'));

@@ -77,4 +77,86 @@ inline std::string expected_door32_file(std::string_view name_line, Door32Values
     return file;
 }
 
+// DOOR.SYS in 52 lines (--doorsys=52): the 32 and twenty more, the alias on line 36.
+inline std::string expected_door_sys_52(std::string_view name_line, std::string_view drop_date) {
+    const std::string_view more[] = {"./", "./", "SYSOP", name_line, "00:00", "Y",     "N",
+                                     "N",  "7",  "0",     drop_date, "00:00", "00:00", "999",
+                                     "0",  "0",  "0",     "",        "1",     "0"};
+    static_assert(std::size(more) == 20);
+    std::string file = expected_drop_file(name_line, drop_date);
+    for (std::string_view line : more) (file += line) += "\r\n";
+    return file;
+}
+
+// The caller's values that DORINFO1.DEF and chain.txt hold; the defaults are a plain run's.
+struct CallerValues {
+    std::string_view security = "255";
+    std::string_view minutes = "226";
+    std::string_view seconds = "13560";  // chain.txt: 60 times the minutes
+    std::string_view ansi = "1";         // 1 ANSI, 0 with --ascii
+};
+
+// The 13 lines of DORINFO1.DEF, each ended by CR LF, for the name's first word and the rest.
+inline std::string expected_dorinfo_file(std::string_view first, std::string_view last,
+                                         CallerValues values = {}) {
+    const std::string_view lines[] = {"BRISKELM",
+                                      "SYSOP",
+                                      "",
+                                      "COM0",
+                                      "0 BAUD,N,8,1",
+                                      "0",
+                                      first,
+                                      last,
+                                      "BRISKELM drop maker, Briskelm Software",
+                                      values.ansi,
+                                      values.security,
+                                      values.minutes,
+                                      "-1"};
+    static_assert(std::size(lines) == 13);
+    std::string file;
+    for (std::string_view line : lines) (file += line) += "\r\n";
+    return file;
+}
+
+// The 32 lines of chain.txt, each ended by CR LF, for the name as lines 2 and 3 hold it.
+inline std::string expected_chain_file(std::string_view name_line, std::string_view drop_date,
+                                       CallerValues values = {}) {
+    const std::string_view lines[] = {"1",
+                                      name_line,
+                                      name_line,
+                                      "",
+                                      "21",
+                                      "M",
+                                      "0.00",
+                                      drop_date,
+                                      "80",
+                                      "24",
+                                      values.security,
+                                      "0",
+                                      "0",
+                                      values.ansi,
+                                      "0",
+                                      values.seconds,
+                                      "./",
+                                      "./",
+                                      "BRISKELM.LOG",
+                                      "KB",
+                                      "0",
+                                      "BRISKELM",
+                                      "SYSOP",
+                                      "0",
+                                      "0",
+                                      "0",
+                                      "2",
+                                      "0",
+                                      "1",
+                                      "8N1",
+                                      "0",
+                                      "0"};
+    static_assert(std::size(lines) == 32);
+    std::string file;
+    for (std::string_view line : lines) (file += line) += "\r\n";
+    return file;
+}
+
 }  // namespace briskelm::test
