@@ -5,9 +5,10 @@
 //
 // Checked: the check ends (no crash, no hang) with status 0 or 1, and 2 only for a file that
 // cannot be read; every line of the file is listed once, in order; the problems come before
-// the notes; every finding is on a line of the file (or, for a kit, of the format); no shown value, finding or report holds a control byte but the report's own line
-// ends, so that no file can send a terminal command to the screen it is shown on; and the JSON
-// report is valid JSON with one object for the file.
+// the notes; every finding is on a line of the file (or, for a kit, of the format); no shown value,
+// finding or report holds a control byte but the report's own line ends, so that no file can send a
+// terminal command to the screen it is shown on; and the JSON report is valid JSON with one object
+// for the file.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace briskelm {
 namespace {
 
 constexpr std::array<std::string_view, 10> names = {
-    "DOOR.SYS", "door.sys", "Door.Sys", "door32.sys", "DOOR32.SYS",
+    "DOOR.SYS",     "door.sys",     "Door.Sys",  "door32.sys",      "DOOR32.SYS",
     "dorinfo1.def", "DORINFO1.DEF", "CHAIN.TXT", "/bbs/node1/drop", "x"};
 
 bool free_of_control_bytes(std::string_view text) {
@@ -59,8 +60,9 @@ void check_judgement(std::string_view name, std::string_view bytes) {
         fuzz::require(check.lines[i].number == static_cast<int>(i) + 1, "the lines in order");
         fuzz::require(free_of_control_bytes(check.lines[i].shown), "a value shows no control byte");
     }
-    const auto first_note = std::find_if(check.findings.begin(), check.findings.end(),
-                                         [](const Finding& f) { return f.severity == Severity::note; });
+    const auto first_note =
+        std::find_if(check.findings.begin(), check.findings.end(),
+                     [](const Finding& f) { return f.severity == Severity::note; });
     fuzz::require(std::none_of(first_note, check.findings.end(),
                                [](const Finding& f) { return f.severity == Severity::counted; }),
                   "the problems come before the notes");

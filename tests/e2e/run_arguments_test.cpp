@@ -112,7 +112,8 @@ TEST(RunArgumentsTest, AtATerminalNothingIsDrawnAndNoModeChanged) {
                        " [ \"$(stty -g)\" = \"$before\" ] && echo modes kept; exit $rc",
                        briskelm_binary.string(), argument},
                       dir.path(),
-                      {}});
+                      {}},
+                     TerminalSize{50, 80});  // room for the whole help below the shell's line
         EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(argument == "-x" ? 2 : 0));
         EXPECT_TRUE(row_is(s, 1, text_row("shell line")));
         EXPECT_TRUE(row_is(s, 2,
