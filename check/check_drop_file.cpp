@@ -1,6 +1,7 @@
 #include "check/check_drop_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "check/file_lines.h"
@@ -64,22 +65,53 @@ void line_end_findings(const LineEndCounts& ends, std::vector<Finding>& out) {
 // The name's case against the folder search of each kit on Linux, which is case-sensitive.
 // The format's own convention (DOOR.SYS in upper case, as boards write it; door32.sys in lower)
 // is a note; any other case is counted, as a door given the folder will not find the file.
+// The name a kit looks for in a folder, for a file of this name: the row's, its '#' the node
+// of the file's own name (a digit as it is, a letter in upper case); none where the file's name
+// holds no node the kit can look for (DORINFO10.DEF, DORINFO0.DEF).
+std::optional<std::string> looked_for(std::string_view pattern, std::string_view name) {
+    std::string wanted(pattern);
+    const std::size_t mark = wanted.find('#');
+    if (mark == std::string::npos) return wanted;
+    if (name.size() != pattern.size()) return std::nullopt;
+    const char node = name[mark];
+    if (node >= '1' && node <= '9') {
+        wanted[mark] = node;
+    } else if ((node >= 'A' && node <= 'Z') || (node >= 'a' && node <= 'z')) {
+        wanted[mark] = static_cast<char>(node & ~0x20);
+    } else {
+        return std::nullopt;
+    }
+    return wanted;
+}
+
+// 1 for lower-case letters, 2 for upper-case, 3 for both.
+int case_of(std::string_view text) {
+    const bool lower =
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool upper =
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return (lower ? 1 : 0) + (upper ? 2 : 0);
+}
+
+// The name's case against the folder search of each kit on Linux, which is case-sensitive.
+// The format's own convention (DOOR.SYS in upper case, as boards write it; door32.sys in lower)
+// is a note; any other case is counted, as a door given the folder will not find the file.
 void name_findings(const DropFormat& format, std::string_view name, std::vector<Finding>& out) {
-    const auto case_of = [](std::string_view text) {
-        const bool lower =
-            std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-        const bool upper =
-            std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-        return (lower ? 1 : 0) + (upper ? 2 : 0);
-    };
     const bool conventional = case_of(name) == case_of(format.name);
     for (const KitFolderName& row : kit_folder_names()) {
-        if (row.format != format.id || name == row.name) continue;
-        out.push_back({0,
-                       {},
-                       conventional ? Severity::note : Severity::counted,
-                       row.kit,
-                       filled_in(row.says, shown_name(name))});
+        if (row.format != format.id) continue;
+        const std::optional<std::string> wanted = looked_for(row.name, name);
+        if (wanted == name) continue;
+        std::string says = filled_in(row.says, shown_name(name));
+        if (wanted) {
+            says += " (it looks for " + *wanted + ")";
+        } else {
+            says += " (the node in its name is none it looks for)";
+        }
+        // A case the convention allows is a note; another case, or a node no search can find,
+        // is counted.
+        const Severity severity = conventional && wanted ? Severity::note : Severity::counted;
+        out.push_back({0, {}, severity, row.kit, says});
     }
 }
 

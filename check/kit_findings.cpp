@@ -55,11 +55,11 @@ std::string phrase(Quantity quantity, const Reading& reading) {
 }
 
 bool agree(Kit kit, Quantity quantity, const Reading& read, const Reading& meant) {
-    if (read.in_seconds && !meant.in_seconds) {
+    if (read.in_seconds != meant.in_seconds) {
         // Seconds against minutes: a minute either way is the rounding, not a misreading.
-        const long long minutes = std::stoll(read.value) / 60;
-        const long long b = std::stoll(meant.value);
-        return minutes - b <= 1 && b - minutes <= 1;
+        const long long a = std::stoll(read.value) / (read.in_seconds ? 60 : 1);
+        const long long b = std::stoll(meant.value) / (meant.in_seconds ? 60 : 1);
+        return a - b <= 1 && b - a <= 1;
     }
     if (kit == Kit::open_doors && (quantity == Quantity::user_name || quantity == Quantity::alias))
         return same_ignoring_case(read.value, meant.value);  // it re-cases every name
@@ -155,7 +155,7 @@ private:
         std::string says = "takes this for a DoorWay file: user " + quoted(title_cased(first)) +
                            ", " + phrase(Quantity::minutes_left, minutes);
         says += !port.empty() && port.front() == '0' ? ", local" : "";
-        says += !graphics.empty() && graphics.front() == 'G' ? ", ANSI" : ", no ANSI";
+        says += !graphics.empty() && graphics.front() == 'G' ? ", ANSI" : ", ASCII";
         add(1, Severity::counted, says);
         return true;
     }
@@ -191,7 +191,11 @@ private:
             if (!trap.only_when_line_1.empty() && first_line() != trap.only_when_line_1) continue;
             const KitRead& at = read(trap.line);
             const std::string_view text = without_line_end(at.text);
-            if (!at.present || (!trap.value.empty() && text != trap.value)) continue;
+            if (!at.present) continue;
+            if (trap.when == TrapWhen::text_is && text != trap.value) continue;
+            if (trap.when == TrapWhen::reads_as_0 &&
+                parse_reading(Parse::c_number, Quantity::security, at)->value != "0")
+                continue;
             add(trap.line, trap.severity, filled_in(trap.says, shown_text(text)));
         }
     }

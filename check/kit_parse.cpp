@@ -54,7 +54,7 @@ Reading number(long long n) {
     return value(std::to_string(n));
 }
 Reading ansi(bool on) {
-    return value(on ? "ANSI" : "no ANSI");
+    return value(on ? "ANSI" : "ASCII");
 }
 Reading stops() {
     return {true, {}};
@@ -107,6 +107,13 @@ std::optional<Reading> meant(Parse parse, std::string_view text) {
         case Parse::meant_graphics_digit:
             if (const auto n = strict_integer(text, false); n && *n <= 2) return ansi(*n != 0);
             return std::nullopt;
+        case Parse::meant_seconds: {
+            std::string_view whole = text.substr(0, text.find('.'));
+            while (!whole.empty() && whole.front() == ' ') whole.remove_prefix(1);
+            if (const auto n = strict_integer(whole, false))
+                return Reading{false, std::to_string(*n), true};
+            return std::nullopt;
+        }
         default:
             return value(std::string(text));
     }
@@ -133,6 +140,8 @@ std::optional<Reading> c_reading(Parse parse, std::string_view raw) {
             return value(std::string(text.substr(0, 35)));
         case Parse::c_text_25:
             return value(std::string(text.substr(0, 25)));
+        case Parse::c_seconds_to_minutes:
+            return number(c_atoi(raw) / 60);
         default:
             return std::nullopt;
     }
@@ -212,6 +221,7 @@ std::optional<Reading> parse_reading(Parse parse, Quantity quantity, const KitRe
         case Parse::meant_graphics_word:
         case Parse::meant_emulation:
         case Parse::meant_graphics_digit:
+        case Parse::meant_seconds:
         case Parse::meant_text:
             return meant(parse, text);
         case Parse::c_number:
@@ -221,6 +231,7 @@ std::optional<Reading> parse_reading(Parse parse, Quantity quantity, const KitRe
         case Parse::c_graphics_first_not_0:
         case Parse::c_name_35:
         case Parse::c_text_25:
+        case Parse::c_seconds_to_minutes:
             return c_reading(parse, text);
         case Parse::go_number:
         case Parse::rust_number:

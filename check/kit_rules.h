@@ -24,6 +24,7 @@ enum class Parse {
     meant_graphics_word,   // GR ANSI; RIP (with ANSI) ANSI; NG, 7E no ANSI
     meant_emulation,       // 0 no ANSI; 1 to 4 ANSI, or its fallback to ANSI
     meant_graphics_digit,  // 0 no ANSI; 1 ANSI; 2 ANSI colour or AVATAR: ANSI either way
+    meant_seconds,         // a time left in seconds, blanks before it and a fraction allowed
     meant_text,
     // C: atoi, fgets.
     c_number,                // atoi: blanks skipped, digits up to the first other byte, else 0
@@ -33,6 +34,7 @@ enum class Parse {
     c_graphics_first_not_0,  // first byte 0: no ANSI; anything else, empty included, ANSI
     c_name_35,               // LF then CR taken off, cut to 35 characters, re-cased
     c_text_25,               // cut to 25 characters
+    c_seconds_to_minutes,    // atoi of a count of seconds, divided by 60
     // Pascal: StrToIntDef over the line as ReadLn gives it.
     pascal_number,            // an integer, or 0: a blank before or after it gives 0
     pascal_seconds,           // seconds, shown here as whole minutes
@@ -82,19 +84,25 @@ struct KitMinimum {
     std::string_view says;
 };
 
+// What sets a trap off: any text, one text (its line end taken off), or a text that the C
+// kit's atoi reads as 0.
+enum class TrapWhen { always, text_is, reads_as_0 };
+
 // A value on which a kit does something of its own: says, with {} for the value as shown.
 struct KitTrap {
     Kit kit;
     DropFormatId format;
     int line;
-    std::string_view value;  // the text of the line (line end taken off) that sets it off
+    TrapWhen when;
+    std::string_view value;  // for text_is
     std::string_view only_when_line_1;
     Severity severity;
     std::string_view says;
 };
 
-// The name under which a kit finds the file in a folder on Linux, where case counts; says
-// tells what the kit does with a file of another name, {} standing for that name.
+// The name under which a kit finds the file in a folder on Linux, where case counts; a '#'
+// stands for the node, a digit as it is or a letter in upper case (A for node 10). says tells
+// what the kit does with a file of another name, {} standing for that name.
 struct KitFolderName {
     Kit kit;
     DropFormatId format;

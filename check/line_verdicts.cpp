@@ -10,14 +10,18 @@
 namespace briskelm {
 namespace {
 
-// The fewest lines each format's shortest form has: DOOR.SYS's 31-line GAP form.
+// The fewest lines each format's shortest form has: DOOR.SYS's 31-line GAP form; DORINFOn.DEF
+// without its FOSSIL flag, as Synchronet and WWIV write it; chain.txt as far as its comm port's
+// baud rate, where Synchronet's and Renegade's end.
 struct FewestLines {
     DropFormatId format;
     std::size_t lines;
 };
-constexpr std::array<FewestLines, 2> fewest_lines = {{
+constexpr std::array<FewestLines, 4> fewest_lines = {{
     {DropFormatId::door_sys, 31},
     {DropFormatId::door32_sys, 11},
+    {DropFormatId::dorinfo, 12},
+    {DropFormatId::chain_txt, 30},
 }};
 
 std::size_t fewest_lines_of(const DropFormat& format) {

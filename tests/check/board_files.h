@@ -72,6 +72,20 @@ inline Lines plain_door32() {
     return {"0", "0", "38400", "Test BBS 1.0", "1", "John Smith", "JSMITH", "100", "45", "1", "1"};
 }
 
+// DORINFO1.DEF for the same caller, local, all 13 lines.
+inline Lines plain_dorinfo() {
+    return {"Test BBS", "SYSOP",           "",  "COM0", "0 BAUD,N,8,1", "0", "JOHN",
+            "SMITH",    "Springfield, IL", "1", "100",  "45",           "-1"};
+}
+
+// chain.txt for the same caller, its first 32 lines as WWIV defines them, a local console.
+inline Lines plain_chain() {
+    return {"1",  "JSMITH", "JOHN SMITH", "",      "21", "M",        "0.00",  "12/30/26",
+            "80", "24",     "100",        "0",     "0",  "1",        "0",     "2700",
+            "./", "./",     "BBS.LOG",    "38400", "0",  "Test BBS", "SYSOP", "0",
+            "0",  "0",      "2",          "0",     "1",  "8N1",      "38400", "0"};
+}
+
 // The lines with some of them changed: {line number, new text}.
 inline Lines changed(Lines lines, const std::map<int, std::string>& changes) {
     for (const auto& [number, text] : changes) lines[static_cast<std::size_t>(number - 1)] = text;
