@@ -103,9 +103,9 @@ void name_findings(const DropFormat& format, std::string_view name, std::vector<
         const std::optional<std::string> wanted = looked_for(row.name, name);
         if (wanted == name) continue;
         std::string says = filled_in(row.says, shown_name(name));
-        if (wanted) {
+        if (wanted && row.says.find(*wanted) == std::string_view::npos) {
             says += " (it looks for " + *wanted + ")";
-        } else {
+        } else if (!wanted) {
             says += " (the node in its name is none it looks for)";
         }
         // A case the convention allows is a note; another case, or a node no search can find,
