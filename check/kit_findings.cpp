@@ -69,6 +69,7 @@ bool agree(Kit kit, Quantity quantity, const Reading& read, const Reading& meant
 // Where the read is not the line itself (a longer line before it was read in pieces), the
 // finding says what was read there.
 std::string source(const std::vector<FileLine>& lines, int line, const KitRead& read) {
+    if (read.missing) return "line " + std::to_string(line) + " is missing";
     const std::string_view got = without_line_end(read.text);
     const auto index = static_cast<std::size_t>(line - 1);
     if (index < lines.size() && lines[index].text == got)
@@ -106,6 +107,11 @@ public:
         LineSplit split = line_split_of(kit);
         if (split == LineSplit::not_known) split = LineSplit::pascal_read_ln;
         reads_ = kit_reads(bytes, split, buffers, static_cast<int>(format.lines.size()));
+        if (reads_missing_lines_as_empty(kit)) {
+            for (KitRead& read : reads_) {
+                if (!read.present) read = {{}, true, false, true};
+            }
+        }
     }
 
     void judge() {

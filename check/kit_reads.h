@@ -25,6 +25,7 @@ struct KitRead {
     std::string_view text;
     bool present = false;  // false past the end of the file
     bool cut = false;      // the buffer ended the read before the line did: the rest comes next
+    bool missing = false;  // past the end of the file, read as an empty line all the same
 };
 
 // The first `reads` reads a kit makes of bytes. Buffers apply to c_text_mode only; a kit that

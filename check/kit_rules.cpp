@@ -117,28 +117,20 @@ constexpr auto minimums = std::to_array<KitMinimum>({
 
 using enum TrapWhen;
 
+// clang-format off
 constexpr auto traps = std::to_array<KitTrap>({
     {open_doors, door32, 2, text_is, "-1", "0", counted,
      "quits: \"Unable to use provided serial port handle.\" (line 2 is -1)"},
-    {open_doors,
-     door32,
-     3,
-     reads_as_0,
-     {},
-     {},
-     counted,
+    {open_doors, door32, 2, text_is, "-1", "2", counted,
+     "takes socket -1: everything it writes goes nowhere (line 2 is -1)"},
+    {open_doors, door32, 3, reads_as_0, {}, {}, counted,
      "sends no output and reads no key (line 3, the baud rate, reads as 0)"},
-    {open_doors,
-     chain,
-     20,
-     reads_as_0,
-     {},
-     {},
-     counted,
+    {open_doors, chain, 20, reads_as_0, {}, {}, counted,
      "sends no output and reads no key (line 20, the baud rate, reads as 0: `{}`)"},
     {doorlib, door32, 1, text_is, "1", {}, counted, "panics: \"UART not supported\" (line 1 is 1)"},
     {doorlib, door32, 9, always, {}, "2", note, "counts the minutes of line 9 as seconds: {} s"},
 });
+// clang-format on
 
 constexpr std::string_view folder_search_misses =
     "does not find {} in a folder: give the door the file's path";

@@ -34,4 +34,8 @@ LineSplit line_split_of(Kit kit) {
     return LineSplit::not_known;
 }
 
+bool reads_missing_lines_as_empty(Kit kit) {
+    return kit == Kit::rm_door;
+}
+
 }  // namespace briskelm

@@ -27,4 +27,8 @@ enum class LineSplit {
 
 LineSplit line_split_of(Kit kit);
 
+// Whether the kit reads a line past the end of a short file as an empty one, and goes on with
+// its defaults, rather than failing.
+bool reads_missing_lines_as_empty(Kit kit);
+
 }  // namespace briskelm

@@ -20,14 +20,19 @@ const std::vector<std::string> synchronet_door32 = {
     "godoors: never finds DOOR32.SYS",
     "OpenDoors: quits: \"Unable to use provided serial port handle.\"",
 };
-const std::vector<std::string> synchronet_chain = {"OpenDoors: does not find CHAIN.TXT in a folder"};
+const std::vector<std::string> synchronet_chain = {
+    "OpenDoors: does not find CHAIN.TXT in a folder"};
 
 const std::map<std::string, Problems> known_misreadings = {
     {"synchronet",
-     {{"DOOR.SYS", {}}, {"DOOR32.SYS", synchronet_door32}, {"DORINFO1.DEF", {}},
+     {{"DOOR.SYS", {}},
+      {"DOOR32.SYS", synchronet_door32},
+      {"DORINFO1.DEF", {}},
       {"CHAIN.TXT", synchronet_chain}}},
     {"synchronet-native",
-     {{"DOOR.SYS", {}}, {"DOOR32.SYS", synchronet_door32}, {"DORINFO1.DEF", {}},
+     {{"DOOR.SYS", {}},
+      {"DOOR32.SYS", synchronet_door32},
+      {"DORINFO1.DEF", {}},
       {"CHAIN.TXT", synchronet_chain}}},
     {"wwiv",
      {{"door.sys",
@@ -37,7 +42,9 @@ const std::map<std::string, Problems> known_misreadings = {
       {"dorinfo1.def", {}},
       {"chain.txt", {"OpenDoors: sends no output and reads no key (line 20, the baud rate"}}}},
     {"enigma",
-     {{"DOOR.SYS", {}}, {"door32.sys", {}}, {"DORINFO1.DEF", {"RMDoor: ASCII (line 10 is `2`)"}}}},
+     {{"DOOR.SYS", {}},
+      {"door32.sys", {"OpenDoors: takes socket -1: everything it writes goes nowhere"}},
+      {"DORINFO1.DEF", {"RMDoor: ASCII (line 10 is `2`)"}}}},
     {"maximus",
      {{"Door.Sys", {"OpenDoors: does not find Door.Sys in a folder"}},
       {"door32.sys",
@@ -90,9 +97,10 @@ TEST(BoardProfilesTest, EachBoardsFilesGiveExactlyItsKnownMisreadings) {
             for (const std::string& text : found) listed += "  " + text + "\n";
             EXPECT_EQ(found.size(), problems->second.size()) << listed;
             for (const std::string& piece : problems->second) {
-                EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string& text) {
-                    return text.find(piece) != std::string::npos;
-                })) << "missing: " << piece << "\n"
+                EXPECT_TRUE(std::any_of(
+                    found.begin(), found.end(),
+                    [&](const std::string& text) { return text.find(piece) != std::string::npos; }))
+                    << "missing: " << piece << "\n"
                     << listed;
             }
         }
@@ -105,7 +113,8 @@ TEST(BoardProfilesTest, SynchronetsPaddedDoorSysIsANote) {
     RunOptions options;
     options.board = find_board_profile("synchronet");
     options.door_sys_lines = 31;
-    const std::vector<DropFile> files = drop_files_for({"john smith", "12-30-2026", "12/30/26"}, options);
+    const std::vector<DropFile> files =
+        drop_files_for({"john smith", "12-30-2026", "12/30/26"}, options);
     ASSERT_EQ(files.size(), 1u);
     const FileCheck check = check_drop_file(files[0].file_name, drop_file_bytes(files[0]));
     EXPECT_EQ(check_status(check), 0);
