@@ -1,6 +1,7 @@
 #include "app/drop_file.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/drop_file_texts.h"
 
@@ -162,6 +163,9 @@ DropFile lines_of(const DropFormat& format, const MainTexts& texts, const RunOpt
         const DropLine& line = file.layout[static_cast<std::size_t>(number - 1)];
         LineValue value = line.value;
         std::string_view text = line.text;
+        // 13581 seconds is this program's own; a board writes 60 times the minutes.
+        if (board != nullptr && value == LineValue::door_sys_seconds)
+            value = LineValue::seconds_left;
         if (board != nullptr) {
             for (const LineChange& change : board->changes) {
                 if (change.line == number) {
@@ -200,11 +204,55 @@ std::string option_of(LineValue value, const RunOptions& options) {
     }
 }
 
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (const std::string_view piece : pieces) out += piece;
+    return out;
+}
+
 // A DOS file name: at most eight characters, a point and at most three more.
 bool fits_dos_name(const Text& name) {
     const std::size_t point = name.find('.');
     if (point == Text::npos) return name.size() <= 8;
     return point >= 1 && point <= 8 && name.size() - point - 1 <= 3;
+}
+
+// A board without the format, or without the form of DOOR.SYS that --doorsys asks for.
+std::optional<std::string> board_refusal(const DropFormat& format, const RunOptions& options) {
+    if (board_writes(format, options)) return std::nullopt;
+    const std::string lines = std::to_string(options.door_sys_lines);
+    if (format.id == DropFormatId::door_sys)
+        return joined({"--as=", options.board->name, " writes no ", lines, "-line DOOR.SYS"});
+    return joined({"--as=", options.board->name, " writes no ", format.name});
+}
+
+// A board's name that the node leaves it without, or that is no DOS name; this program's own
+// names all fit.
+std::optional<std::string> name_refusal(const DropFormat& format, const RunOptions& options) {
+    if (options.board == nullptr) return std::nullopt;
+    const std::string node = "--node=" + std::to_string(options.node);
+    for (const Text& name : names_of(format, options)) {
+        if (name.empty())
+            return joined(
+                {"--as=", options.board->name, " has no ", format.name, " name for ", node});
+        if (!fits_dos_name(name))
+            return joined({"--as=", options.board->name, " names a file ", name, " for ", node,
+                           ", which is no DOS file name (8.3)"});
+    }
+    return std::nullopt;
+}
+
+// A caller's value, as the options set it, that the field holding it cannot hold.
+std::optional<std::string> value_refusal(const DropFormat& format, const RunOptions& options) {
+    const DropFile file = lines_of(format, MainTexts{}, options);
+    for (std::size_t i = 0; i < file.lines.size() && i < file.layout.size(); ++i) {
+        const DropLine& line = file.layout[i];
+        const std::string option = option_of(line.value, options);
+        if (option.empty() || field_holds(line.kind, file.lines[i].text)) continue;
+        return joined({option, " does not fit ", format.name, " line ", std::to_string(i + 1), ", ",
+                       line.field, " (", range_text(line.kind), ")"});
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -244,33 +292,9 @@ Text door_task_value(const RunOptions& options) {
 std::optional<std::string> unwritable_drop_files(const RunOptions& options) {
     for (const DropFormat& format : drop_formats()) {
         if (!format.written(options)) continue;
-        if (!board_writes(format, options)) {
-            if (format.id == DropFormatId::door_sys)
-                return "--as=" + std::string(options.board->name) + " writes no " +
-                       std::to_string(options.door_sys_lines) + "-line DOOR.SYS";
-            return "--as=" + std::string(options.board->name) + " writes no " +
-                   std::string(format.name);
-        }
-        for (const Text& name : names_of(format, options)) {
-            if (options.board == nullptr) break;  // this program's own names all fit
-            const std::string board = "--as=" + std::string(options.board->name);
-            const std::string node = "--node=" + std::to_string(options.node);
-            if (name.empty())
-                return board + " has no " + std::string(format.name) + " name for " + node;
-            if (!fits_dos_name(name))
-                return board + " names a file " + name + " for " + node +
-                       ", which is no DOS file name (8.3)";
-        }
-        // The caller's values, as the options set them, must fit the fields that hold them.
-        const DropFile file = lines_of(format, MainTexts{}, options);
-        for (std::size_t i = 0; i < file.lines.size() && i < file.layout.size(); ++i) {
-            const DropLine& line = file.layout[i];
-            const std::string option = option_of(line.value, options);
-            if (option.empty() || field_holds(line.kind, file.lines[i].text)) continue;
-            return option + " does not fit " + std::string(format.name) + " line " +
-                   std::to_string(i + 1) + ", " + std::string(line.field) + " (" +
-                   range_text(line.kind) + ")";
-        }
+        if (std::optional<std::string> refusal = board_refusal(format, options)) return refusal;
+        if (std::optional<std::string> refusal = name_refusal(format, options)) return refusal;
+        if (std::optional<std::string> refusal = value_refusal(format, options)) return refusal;
     }
     return std::nullopt;
 }
@@ -282,7 +306,7 @@ void write_drop_file(OutputFiles& files, const DropFile& file) {
         if (line.end == "\r\n") {
             files.write_line(number, line.text);
         } else {
-            files.write_text(number, line.text + Text(line.end));
+            files.write_text(number, Text(line.text).append(line.end));
         }
     }
     files.close_file({number});

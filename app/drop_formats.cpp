@@ -122,7 +122,8 @@ constexpr std::array<DropLine, 13> dorinfo_lines = {{
     {"FOSSIL flag", number(-1, 0), LineValue::literal, "-1"},
 }};
 
-// chain.txt as WWIV defines it; a run writes the first 32 lines, WWIV itself five more.
+// chain.txt as WWIV defines it, for a caller at the board's console (line 15 0); a run writes
+// the first 32 lines, WWIV itself five more.
 constexpr std::array<DropLine, 37> chain_lines = {{
     {"user record number", count, LineValue::literal, "1"},
     {"user's alias", text, LineValue::user_name, {}},
@@ -143,7 +144,9 @@ constexpr std::array<DropLine, 37> chain_lines = {{
     {"text files directory", text, LineValue::literal, "./"},
     {"data directory", text, LineValue::literal, "./"},
     {"today's log", text, LineValue::literal, "BRISKELM.LOG"},
-    {"baud rate", text, LineValue::literal, "KB"},  // KB: a local caller
+    // WWIV writes KB for a local caller, which OpenDoors reads as baud 0, and at 0 it sends
+    // nothing: a rate keeps the door heard, while line 21's port 0 keeps it local.
+    {"baud rate", text, LineValue::literal, "38400"},
     {"comm port", count, LineValue::literal, "0"},
     {"board name", text, LineValue::literal, "BRISKELM"},
     {"sysop's name", text, LineValue::literal, "SYSOP"},

@@ -47,6 +47,7 @@ enum class LineValue {
     seconds_left,           // 60 x --time-left
     seconds_at_most_32767,  // the same, held at the largest 16-bit number
     door_sys_seconds,       // 60 x --time-left; without it 13581, as DOOR.SYS has always said
+                            // (a board: 60 x the minutes always)
     by_ansi,                // text is "ANSI|none": the first with ANSI, the second with --ascii
 };
 

@@ -73,6 +73,7 @@ constexpr LineChange wwiv_dorinfo_changes[] = {
 constexpr LineChange wwiv_chain_changes[] = {
     {7, literal, "      0.00"},
     {16, seconds_left, "{8}.00"},
+    {20, literal, "KB"},  // a local caller
 };
 
 constexpr std::array<BoardFile, 4> wwiv_files = {{
@@ -233,7 +234,8 @@ constexpr LineChange magicka_door_sys_changes[] = {
     {37, literal, "none"},
     {43, literal, "01-01-1971"},
 };
-// A telnet caller always, on the caller's own connection: here the terminal, descriptor 0.
+// A telnet caller always, on the caller's socket, of which a local run has none: the handle
+// stays 0, and a door that needs the socket stops as it would on a board that gave it none.
 constexpr LineChange magicka_door32_changes[] = {
     {1, literal, "2"},
     {4, literal, "Magicka 0.15"},
@@ -328,12 +330,13 @@ constexpr std::array<BoardProfile, 8> profiles = {{
      renegade_files},
     {"magicka",
      "lower-case names, CR LF; door.sys COM1:, 38400, dates as 01-01-1971, empty conference and "
-     "directory lines, line 37 none; door32.sys comm type 2 on the terminal's descriptor 0; "
-     "dorinfo1.def COM1; no chain.txt",
+     "directory lines, line 37 none; door32.sys comm type 2, a socket, with handle 0, as a "
+     "local run has no socket; dorinfo1.def COM1; no chain.txt",
      magicka_files},
     {"gamesrv",
      "lower-case names, no line end after the last line; door.sys COM1:, 57600, dates 00/00/00, "
-     "the record counted from 0; door32.sys comm type 2; dorinfo.def, dorinfo1.def and "
+     "the record counted from 0; door32.sys comm type 2, a socket, with handle 0; dorinfo.def, "
+     "dorinfo1.def and "
      "dorinfoN.def (N the node) alike, the whole name on line 7; no chain.txt",
      gamesrv_files},
 }};

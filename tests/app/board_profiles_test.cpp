@@ -153,6 +153,7 @@ const BoardCase board_cases[] = {
       {9, "N"},
       {13, "JOHN SMITH"},
       {14, "X"},
+      {18, "13560"},
       {23, "1,2,3"},
       {25, "12/31/99"},
       {27, "Y"},
@@ -449,6 +450,33 @@ TEST(BoardProfilesTest, TheFieldsOfABoardsOwnLayoutAreItsOwn) {
     EXPECT_EQ(files[1].format, &drop_format(DropFormatId::chain_txt));
     EXPECT_EQ(find_drop_line(files[1].layout, 6)->field, "minutes left");
     EXPECT_EQ(find_drop_line(files[1].format->lines, 6)->field, "sex");
+}
+
+// Whatever a run writes, each of its lines but a board's padding has a field to be named by, so
+// that a door's changes to any line can be told by name.
+TEST(BoardProfilesTest, EveryLineWrittenHasItsFieldsName) {
+    std::vector<const BoardProfile*> boards{nullptr};
+    for (const BoardProfile& board : board_profiles()) boards.push_back(&board);
+    for (const BoardProfile* board : boards) {
+        for (const int door_sys_lines : {0, 31, 52}) {
+            RunOptions options;
+            options.board = board;
+            options.door_sys_lines = door_sys_lines;
+            options.door32 = options.dorinfo = options.chain = true;
+            MainTexts texts{"john smith", {}, "06/15/24"};
+            for (const DropFile& file : drop_files_for(texts, options)) {
+                SCOPED_TRACE(file.file_name);
+                for (std::size_t n = 1; n <= file.lines.size(); ++n) {
+                    const DropLine* line = find_drop_line(file.layout, static_cast<int>(n));
+                    if (line == nullptr) {
+                        EXPECT_EQ(file.lines[n - 1].text, "") << "line " << n << " unnamed";
+                    } else {
+                        EXPECT_FALSE(line->field.empty());
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ inline std::string expected_chain_file(std::string_view name_line, std::string_v
                                       "./",
                                       "./",
                                       "BRISKELM.LOG",
-                                      "KB",
+                                      "38400",
                                       "0",
                                       "BRISKELM",
                                       "SYSOP",
