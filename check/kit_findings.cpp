@@ -22,7 +22,12 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 std::string quoted(std::string_view bytes) {
-    return "`" + shown_text(bytes) + "`";
+    // Appended, not a literal in front of a temporary, for g++ 12's false -Wrestrict at -O3
+    // (GCC bug 105329, as in files/file_name.cpp).
+    std::string out(1, '`');
+    out += shown_text(bytes);
+    out += '`';
+    return out;
 }
 
 std::string field_of(const DropFormat& format, int line) {
@@ -157,9 +162,10 @@ private:
         }
         const std::string_view port = without_line_end(read(2).text);
         const std::string_view graphics = read(5).text;
-        const Reading minutes = *parse_reading(Parse::c_number, Quantity::minutes_left, read(4));
-        std::string says = "takes this for a DoorWay file: user " + quoted(title_cased(first)) +
-                           ", " + phrase(Quantity::minutes_left, minutes);
+        const Reading minutes{false, std::to_string(c_atoi(read(4).text)), false};
+        std::string says = "takes this for a DoorWay file: user ";
+        says += quoted(title_cased(first));
+        says += ", " + phrase(Quantity::minutes_left, minutes);
         says += !port.empty() && port.front() == '0' ? ", local" : "";
         says += !graphics.empty() && graphics.front() == 'G' ? ", ANSI" : ", ASCII";
         add(1, Severity::counted, says);
@@ -199,9 +205,7 @@ private:
             const std::string_view text = without_line_end(at.text);
             if (!at.present) continue;
             if (trap.when == TrapWhen::text_is && text != trap.value) continue;
-            if (trap.when == TrapWhen::reads_as_0 &&
-                parse_reading(Parse::c_number, Quantity::security, at)->value != "0")
-                continue;
+            if (trap.when == TrapWhen::reads_as_0 && c_atoi(at.text) != 0) continue;
             add(trap.line, trap.severity, filled_in(trap.says, shown_text(text)));
         }
     }

@@ -35,18 +35,6 @@ std::optional<long long> strict_integer(std::string_view text, bool sign_allowed
     return negative ? -value : value;
 }
 
-// atoi: leading white space, a sign, then digits up to the first other byte; 0 when none.
-long long c_atoi(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && is_c_space(text[at])) ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-    long long value = 0;
-    for (int digits = 0; at < text.size() && is_digit(text[at]) && digits < 18; ++at, ++digits)
-        value = value * 10 + (text[at] - '0');
-    return negative ? -value : value;
-}
-
 Reading value(std::string text) {
     return {false, std::move(text)};
 }
@@ -194,6 +182,17 @@ std::optional<Reading> strict_reading(Quantity quantity, std::string_view text) 
 }
 
 }  // namespace
+
+long long c_atoi(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && is_c_space(text[at])) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    long long value = 0;
+    for (int digits = 0; at < text.size() && is_digit(text[at]) && digits < 18; ++at, ++digits)
+        value = value * 10 + (text[at] - '0');
+    return negative ? -value : value;
+}
 
 std::string_view without_line_end(std::string_view text) {
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);

@@ -19,6 +19,9 @@ struct Reading {
 // a Pascal number, a number of a kit that the door itself then interprets, ...).
 std::optional<Reading> parse_reading(Parse parse, Quantity quantity, const KitRead& read);
 
+// atoi: leading white space, a sign, then digits up to the first other byte; 0 when none.
+long long c_atoi(std::string_view text);
+
 // The text a C kit's code holds of a line once its own reading cut one LF and then one CR off.
 std::string_view without_line_end(std::string_view text);
 
