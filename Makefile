@@ -8,8 +8,9 @@
 BUILD ?= build
 # The program alone, without the tests, for make run, make install and make deb.
 PROGRAM_BUILD ?= build-program
-# The folder make run runs the program in, where it writes DOOR.SYS; a leading ~ is the home.
+# The folder make run runs the program in, where it writes DOOR.SYS; a leading ~/ is the home.
 DIR ?= .
+RUN_DIR = $(patsubst ~/%,$(HOME)/%,$(patsubst ~,$(HOME),$(DIR)))
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # The developers' builds treat warnings as errors; a plain cmake build does not.
@@ -40,7 +41,7 @@ build: setup-build $(BUILD)/CMakeCache.txt
 
 # Only what a user needs: the compiler and CMake, and the program's own sources.
 run: program-build
-	@cd "$(patsubst ~%,$(HOME)%,$(DIR))" && "$(CURDIR)/$(PROGRAM_BUILD)/briskelm"
+	@cd "$(RUN_DIR)" && "$(CURDIR)/$(PROGRAM_BUILD)/briskelm"
 
 test: setup-test build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -33,8 +33,9 @@ constexpr std::string_view usage_text =
     "  -V, --version            show the version and exit\n"
     "\n"
     "Exit status: 0 when the files are written; the error's number after an error\n"
-    "report (61 Disk full, 75 Path/File access error, ...); 130 after Ctrl-C;\n"
-    "1 when the terminal cannot be used; 2 for a wrong argument.\n"
+    "report (61 Disk full, 75 Path/File access error, 57 Device I/O error when the\n"
+    "keyboard cannot be read, ...); 130 after Ctrl-C; 1 when the terminal cannot be\n"
+    "put in raw mode at the start; 2 for a wrong argument.\n"
     "\n"
     "The keys, the lines of the files and every report: man briskelm\n";
 

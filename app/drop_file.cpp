@@ -249,8 +249,8 @@ std::optional<std::string> value_refusal(const DropFormat& format, const RunOpti
         const DropLine& line = file.layout[i];
         const std::string option = option_of(line.value, options);
         if (option.empty() || field_holds(line.kind, file.lines[i].text)) continue;
-        return joined({option, " does not fit ", format.name, " line ", std::to_string(i + 1), ", ",
-                       line.field, " (", range_text(line.kind), ")"});
+        return joined({option, " does not fit ", format.name, " line ", std::to_string(i + 1), " (",
+                       range_text(line.kind), ")"});
     }
     return std::nullopt;
 }

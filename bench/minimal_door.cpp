@@ -97,5 +97,13 @@ int main() {
     put(file, door_sys(name));
     if (std::fclose(file) != 0) return 1;
     put(stdout, " Done...\r\n");
+#ifdef MINIMAL_ENDS_BY_EXCEPTION
+    // bench/memory_by_mapping.sh: what the one exception costs by which BRISKELM ends a run.
+    struct Ending {};
+    try {
+        throw Ending{};
+    } catch (const Ending&) {
+    }
+#endif
     return 0;
 }

@@ -7,6 +7,7 @@
 //   briskelm_wire_bytes [NAME=PROGRAM ...]
 //
 // Without arguments: briskelm=the build's program, ncurses=the build's yardstick (when built).
+// A relative PROGRAM is taken from the current directory: each run starts in a folder of its own.
 // A NAME starting with "ncurses" is driven as the yardstick: it has no line editor, so only the
 // question, the typed keys, the sizes and Enter are measured.
 //
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -167,8 +169,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string program_name = argument.substr(0, equals);
-        programs.push_back(
-            {program_name, argument.substr(equals + 1), program_name.rfind("ncurses", 0) == 0});
+        const std::string path = std::filesystem::absolute(argument.substr(equals + 1)).string();
+        programs.push_back({program_name, path, program_name.rfind("ncurses", 0) == 0});
     }
     if (programs.empty()) {
         programs.push_back({"briskelm", BRISKELM_BINARY});

@@ -126,7 +126,7 @@ void LineEditor::act(EditAction action) {
             erase_from(0);
             break;
         case EditAction::break_line:
-            break_line();
+            end_run_by_break();
         case EditAction::delete_left:
             delete_left();
             break;
@@ -256,7 +256,7 @@ void LineEditor::accept() {
     }
 }
 
-void LineEditor::break_line() {
+void LineEditor::end_run_by_break() {
     move_cursor(text_.size());
     end_on_break();
 }

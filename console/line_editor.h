@@ -57,7 +57,8 @@ private:
     void delete_under();
     void erase_from(std::size_t from);
     void accept();
-    [[noreturn]] void break_line();
+    // The cursor behind the line, then the break that ends the run: it never returns.
+    [[noreturn]] void end_run_by_break();
     [[noreturn]] void end_of_input();
 
     Console& console_;

@@ -13,16 +13,14 @@ namespace briskelm {
 // with class 0 and filed under class 0x10.
 using ErrorKey = std::uint16_t;
 
+// The errors that something in this program raises or shows. The message table has texts for
+// seven more (Overflow, Division by zero, String formula too complex, three critical errors,
+// String space corrupt) that nothing here can raise: they have no name, and the tests that read
+// them give their keys as numbers.
 namespace error {
 inline constexpr ErrorKey illegal_function_call = 5;
-inline constexpr ErrorKey overflow = 6;
 inline constexpr ErrorKey out_of_memory = 7;
-inline constexpr ErrorKey division_by_zero = 11;
 inline constexpr ErrorKey out_of_string_space = 14;
-inline constexpr ErrorKey string_formula_too_complex = 16;
-inline constexpr ErrorKey device_timeout = 24;
-inline constexpr ErrorKey device_fault = 25;
-inline constexpr ErrorKey out_of_paper = 27;
 inline constexpr ErrorKey bad_file_name_or_number = 52;
 inline constexpr ErrorKey file_not_found = 53;
 inline constexpr ErrorKey file_already_open = 55;
@@ -38,8 +36,7 @@ inline constexpr ErrorKey disk_not_ready = 71;
 inline constexpr ErrorKey disk_media_error = 72;
 inline constexpr ErrorKey path_file_access_error = 75;
 inline constexpr ErrorKey path_not_found = 76;
-inline constexpr ErrorKey break_key = 0x800D;  // "*Break*"
-inline constexpr ErrorKey string_space_corrupt = 0x9000;
+inline constexpr ErrorKey break_key = 0x800D;               // "*Break*"
 inline constexpr ErrorKey first_start_up_failure = 0x9800;  // keys from here on: no location
 }  // namespace error
 

@@ -46,9 +46,12 @@ void StdoutStream::flush() {
         // The handled signals are let through only while the write waits, so that none of them
         // comes between the look at the flags and the wait.
         const SignalBlock held(held_signals());
-        (void)write_all(fd_, buffer_, {&wake_mask(held), -1, ending_requested, PIPE_BUF});
+        (void)write_all(fd_, buffer_,
+                        {.wake_mask = &wake_mask(held),
+                         .give_up = ending_requested,
+                         .wait_first_and_write_at_most = PIPE_BUF});
     } else {
-        (void)write_all(fd_, buffer_, {nullptr, -1, ending_requested});
+        (void)write_all(fd_, buffer_, {.give_up = ending_requested});
     }
     buffer_.clear();
 }

@@ -1,5 +1,8 @@
-// The frame of the run: the state that start-up settles and the endings read, and the marking
-// of the main sequence's service calls for the error report.
+// The frame of the run: what start_program settles before the main sequence starts (whether
+// standard input and output are terminals), the call site of the service call that is running,
+// which a report names, and the error or break that is ending the run. Every service call of the
+// main sequence goes through call(), which ends the run after the call when a termination
+// signal came during it.
 #pragma once
 
 #include <cstdint>

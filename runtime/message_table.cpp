@@ -18,8 +18,13 @@ struct MessageEntry {
     std::string_view text;
 };
 
-// Only the entries that this program can show or raise; the rest of the run time's table never
-// reaches the screen here, and a key without an entry reads as "Unprintable error".
+// The texts of the errors that the services raise and of the pieces that the run shows. Seven
+// entries are raised by nothing in this program: Overflow (6), Division by zero (11), String
+// formula too complex (16), the critical errors 24, 25 and 27 and String space corrupt
+// (class 90h) come from traps and checks it does not have. They are kept only for the table's
+// own test and the report's, which read them as the run time's table has them (the longest
+// report line is that of 16). The rest of the run time's table never reaches the screen here,
+// and a key without an entry reads as "Unprintable error".
 constexpr MessageEntry entries[] = {
     {0x10, 5, "Illegal function call"},
     {0x10, 6, "Overflow"},

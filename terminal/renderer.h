@@ -54,8 +54,10 @@
 //     foreground (sent in it, or sent again and stepped back to, before the cursor is placed),
 //     the last update of the run's too. And blanks from the cursor on, where it goes next
 //     (the typed keys move it along them, and after the run the shell's cursor stands on
-//     them), go in their own foreground when they are sent anyway: a colour change where one
-//     is needed, never a cell more.
+//     them), go in their own foreground when they are sent one by one anyway: a colour change
+//     where one is needed, never a cell more. An erase (CSI X, CSI K) leaves one foreground in
+//     all its cells: the cursor's cell's when the erase holds it, else the first cell's when
+//     the erase starts from the cursor on, else whatever the terminal has.
 // The alternate screen is never used: what was drawn stays on the terminal after the run.
 #pragma once
 

@@ -67,6 +67,10 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         read.push_back(
             {ReadArgument::Kind::unrecognized, Option::help, argument != nullptr ? argument : ""});
     };
+    // A group of short options is refused once, however many of its letters are unknown: a
+    // copy of the whole group for each letter would take time and memory that grow with the
+    // square of its length.
+    int refused_group = -1;
 
     // getopt_long keeps its place in globals: 0 starts a fresh reading, and opterr 0 keeps it
     // from printing messages of its own.
@@ -88,7 +92,8 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         const OptionSpelling* spelling = spelling_of_code(found);
         if (spelling == nullptr ||
             (found >= long_option_code(0) && !spelled_in_full(argv[at], *spelling))) {
-            unrecognized(argv[at]);
+            if (at != refused_group) unrecognized(argv[at]);
+            refused_group = at;
         } else if (code == ':') {
             read.push_back({ReadArgument::Kind::missing_value, spelling->option, {}});
         } else if (code == '?') {

@@ -51,14 +51,17 @@ timespec time_left(SteadyClock::time_point deadline) {
             static_cast<long>(left.count() % 1'000'000'000)};
 }
 
-// The flags that ask for a repaint, taken (cleared): true when one is due now. SIGTERM or
-// SIGHUP throws SignalEnding instead.
-bool take_repaint_due() {
+// What the flags ask the run to do next. SIGTERM or SIGHUP throws SignalEnding instead.
+enum class Due { nothing, stop, repaint };
+
+// The flags that ask for a stop or a repaint, taken (cleared): what is due now.
+Due take_due() {
     if (signal_flags::termination_signal != 0) {
         throw SignalEnding{static_cast<int>(signal_flags::termination_signal)};
     }
+    if (signal_flags::stop_requested != 0) return Due::stop;
     const auto now = SteadyClock::now();
-    bool repaint_now = signal_flags::take_continued();
+    bool repaint_now = terminal_ownership::take_continued();
     if (signal_flags::take_resized()) due_repaints.resize = now + resize_quiet_time;
     if (due_repaints.resize && now >= *due_repaints.resize) {
         due_repaints.resize.reset();
@@ -68,7 +71,16 @@ bool take_repaint_due() {
         due_repaints.next_take_again = now + take_again_interval;
         repaint_now = true;
     }
-    return repaint_now;
+    return repaint_now ? Due::repaint : Due::nothing;
+}
+
+// Makes what is due, with no signal held off.
+void act_on(Due due, const std::function<void()>& repaint) {
+    if (due == Due::stop) {
+        (void)stop_if_requested();
+    } else if (due == Due::repaint && repaint) {
+        repaint();
+    }
 }
 
 bool take_interrupt() {
@@ -80,16 +92,18 @@ bool take_interrupt() {
 // One wait, made with the handled signals held off since the look at the flags: they are let
 // through only inside ppoll. Nothing when the wait must be made again.
 std::optional<InputWait> wait_once(int fd, std::optional<SteadyClock::time_point> deadline,
-                                   const sigset_t& wake_mask) {
+                                   const WakeAlso& also, const sigset_t& wake_mask) {
     if (take_interrupt()) return InputWait::break_requested;
+    if (also.flag != nullptr && *also.flag != 0) return InputWait::also_ready;
     // A repaint that waits wakes the wait early; only the caller's deadline times it out.
     std::optional<SteadyClock::time_point> wake = deadline;
     if (const auto due = due_repaints.earliest()) wake = wake ? std::min(*wake, *due) : *due;
-    pollfd watched{fd, POLLIN, 0};
+    pollfd watched[2] = {{fd, POLLIN, 0}, {also.fd, POLLIN, 0}};
     timespec timeout{};
     if (wake) timeout = time_left(*wake);
-    const int ready = ::ppoll(&watched, 1, wake ? &timeout : nullptr, &wake_mask);
-    if (ready > 0) return InputWait::readable;
+    const nfds_t count = also.fd >= 0 ? 2 : 1;
+    const int ready = ::ppoll(watched, count, wake ? &timeout : nullptr, &wake_mask);
+    if (ready > 0) return watched[0].revents != 0 ? InputWait::readable : InputWait::also_ready;
     if (ready == 0) {
         if (deadline && SteadyClock::now() >= *deadline) return InputWait::timed_out;
         return std::nullopt;
@@ -103,8 +117,15 @@ std::optional<InputWait> wait_once(int fd, std::optional<SteadyClock::time_point
 }  // namespace
 
 bool take_signal_flags(const std::function<void()>& repaint) {
-    if (take_repaint_due() && repaint) repaint();
-    return take_interrupt();
+    for (;;) {
+        Due due = Due::nothing;
+        {
+            const SignalBlock held(held_signals());
+            due = take_due();
+        }
+        if (due == Due::nothing) return take_interrupt();
+        act_on(due, repaint);
+    }
 }
 
 bool break_or_termination_pending() {
@@ -112,21 +133,23 @@ bool break_or_termination_pending() {
 }
 
 InputWait wait_for_input(int fd, std::optional<SteadyClock::time_point> deadline,
-                         const std::function<void()>& repaint) {
+                         const std::function<void()>& repaint, const WakeAlso& also) {
     for (;;) {
-        bool repaint_now = false;
+        Due due = Due::nothing;
         {
             const SignalBlock held(held_signals());
-            repaint_now = take_repaint_due();
-            if (!repaint_now) {
-                if (const auto answer = wait_once(fd, deadline, wake_mask(held))) return *answer;
+            due = take_due();
+            if (due == Due::nothing) {
+                if (const auto answer = wait_once(fd, deadline, also, wake_mask(held))) {
+                    return *answer;
+                }
             }
         }
-        // A repaint that is due runs with nothing held off: in the background taking the
-        // terminal again stops the process until fg, and a termination (kill %1) must still end
-        // that stop; a write of it that waits must wake for a signal too. Then the flags are
-        // looked at again, before any wait.
-        if (repaint_now && repaint) repaint();
+        // A stop or a repaint that is due runs with nothing held off: the stop itself, and in
+        // the background taking the terminal again stops the process until fg, and a
+        // termination (kill %1) must still end that stop; a write of it that waits must wake
+        // for a signal too. Then the flags are looked at again, before any wait.
+        act_on(due, repaint);
     }
 }
 

@@ -46,7 +46,8 @@ std::optional<PcKey> TtyKeyInput::wait_key() {
                 read_ready();
                 break;
             case InputWait::timed_out:
-                break;  // the tick at the top settles the sequence
+            case InputWait::also_ready:  // nothing else is waited on here
+                break;                   // the tick at the top settles the sequence
         }
     }
 }

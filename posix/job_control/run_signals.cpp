@@ -33,12 +33,13 @@ void on_quit(int signo, siginfo_t*, void*) {
     die_by_signal(signo);
 }
 
-void on_stop(int signo, siginfo_t*, void*);
+void on_stop(int, siginfo_t*, void*) {
+    signal_flags::stop_requested = 1;
+}
 
 // The terminal is taken again by the run itself, at its next wait or update, and not here: in
 // the background that stops the process (see terminal_ownership.cpp), which a handler must not.
 void on_continue(int, siginfo_t*, void*) {
-    terminal_ownership::mark_continued();
     signal_flags::continued = 1;
 }
 
@@ -109,23 +110,6 @@ std::size_t index_of(int signo) {
     return 0;
 }
 
-void on_stop(int signo, siginfo_t*, void*) {
-    const int saved_errno = errno;
-    terminal_ownership::let_go();
-    struct sigaction stop_now {};
-    stop_now.sa_handler = SIG_DFL;
-    ::sigaction(signo, &stop_now, nullptr);
-    // The handler runs with SIGTSTP blocked; without the unblock the raise would only leave it
-    // pending and the process would go on instead of stopping.
-    unblock(signo);
-    ::raise(signo);
-    // Going on: after SIGCONT, or at once when the stop was discarded because the process group
-    // is orphaned. The run takes the terminal again as after any SIGCONT.
-    signal_flags::continued = 1;
-    install(handlings[index_of(signo)]);
-    errno = saved_errno;
-}
-
 void on_crash(int signo, siginfo_t* info, void*) {
     terminal_ownership::put_back();
     ::sigaction(signo, &saved_actions[index_of(signo)], nullptr);
@@ -153,6 +137,30 @@ sigset_t held_signals() {
         if (h.held_off) sigaddset(&set, h.signo);
     }
     return set;
+}
+
+bool stop_if_requested() {
+    if (signal_flags::stop_requested == 0) return false;
+    signal_flags::stop_requested = 0;
+    const std::size_t tstp_index = index_of(SIGTSTP);
+    if (!replaced[tstp_index]) return false;  // the guard is gone: the stop is the shell's
+    terminal_ownership::let_go();
+    struct sigaction stop_now {};
+    stop_now.sa_handler = SIG_DFL;
+    ::sigaction(SIGTSTP, &stop_now, nullptr);
+    // Let through whatever the caller's mask holds: a blocked SIGTSTP would only stay pending.
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_UNBLOCK, &tstp, &previous);
+    ::raise(SIGTSTP);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // Going on: after SIGCONT, or at once when the stop was discarded because the process group
+    // is orphaned. The run takes the terminal again as after any SIGCONT.
+    install(handlings[tstp_index]);
+    signal_flags::continued = 1;
+    return true;
 }
 
 const sigset_t& wake_mask(const SignalBlock& held) {

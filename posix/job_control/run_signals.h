@@ -4,12 +4,18 @@
 //   SIGTERM, SIGHUP  put the terminal back at once and set signal_flags::termination_signal;
 //                    the run then ends with its files closed, and main() calls die_by_signal
 //   SIGQUIT          puts the terminal back and ends the process by the signal (a core dump)
-//   SIGTSTP          lets the terminal go and stops; on going on, signal_flags::continued
-//   SIGCONT          the terminal counts as let go (a SIGSTOP tells nothing) and
-//                    signal_flags::continued: the run takes it again and draws it in full
+//   SIGTSTP          sets signal_flags::stop_requested: the run lets the terminal go and stops
+//                    at its next wake point (stop_if_requested); on going on,
+//                    signal_flags::continued
+//   SIGCONT          sets signal_flags::continued: the terminal counts as let go (a SIGSTOP
+//                    tells nothing) until the run takes it again and draws it in full
 //   SIGWINCH         signal_flags::resized
-// SIGINT, SIGTERM and SIGHUP also set signal_flags::ending_requested: output that must wait is
-// dropped from then on.
+// SIGINT, SIGTERM and SIGHUP also set signal_flags::ending_requested: redirected output that
+// must wait is dropped from then on.
+// Only the deadly signals act in their handlers (the terminal put back at once, whatever the
+// run is doing); every other handler sets a flag and the run acts on it in its own flow, at the
+// input wait and the write of an update. A new signal (a door's SIGCHLD) is one more row of the
+// table in the .cpp with a handler that sets its flag, held off like the others.
 //   SIGPIPE          ignored: a failed write to redirected output is not reported
 //   SIGSEGV, SIGBUS, SIGILL, SIGABRT, std::terminate
 //                    put the terminal back, then take their old course
@@ -48,6 +54,13 @@ public:
 private:
     bool installed_ = false;
 };
+
+// The stop that SIGTSTP asked for, made by the run's flow with no signal held off: the
+// terminal let go, the process stopped by SIGTSTP at its default action until it is continued
+// (or at once going on, in an orphaned process group, where the kernel discards the stop), the
+// handler installed again and signal_flags::continued set, so that the terminal is taken again.
+// False when no stop was asked for.
+bool stop_if_requested();
 
 // Ends the process by signo as if it had never been caught: its default action, unblocked,
 // raised. For main() after a run ended by SIGTERM or SIGHUP. Safe in a signal handler.

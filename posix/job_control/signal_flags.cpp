@@ -5,6 +5,7 @@ namespace briskelm::signal_flags {
 volatile std::sig_atomic_t interrupt_requested = 0;
 volatile std::sig_atomic_t termination_signal = 0;
 volatile std::sig_atomic_t ending_requested = 0;
+volatile std::sig_atomic_t stop_requested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
 

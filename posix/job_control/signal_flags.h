@@ -1,5 +1,7 @@
-// The only state a signal handler touches besides the restore point: flags that the waits look
-// at when a signal ends them.
+// The only state a signal handler touches besides the restore point: flags that the run's flow
+// acts on at its wake points (the input wait, the write of an update), which a signal ends.
+// A new signal of the run (a door's SIGCHLD) is one more flag here, set by its handler and
+// waited on through input_wait.h's WakeAlso.
 #pragma once
 
 #include <csignal>
@@ -14,8 +16,11 @@ extern volatile std::sig_atomic_t termination_signal;
 // SIGINT, SIGTERM or SIGHUP came: the run is ending, so output that cannot be written now is
 // dropped rather than waited for (a stopped terminal, a full pipe nobody reads). Never cleared.
 extern volatile std::sig_atomic_t ending_requested;
+// SIGTSTP: the run lets the terminal go and stops, at its next wake point (see run_signals.h).
+extern volatile std::sig_atomic_t stop_requested;
 // SIGCONT, or going on after a stop: the terminal must be taken again and the screen drawn in
-// full. Taken only through take_continued.
+// full. Taken only through terminal_ownership::take_continued, which lets the terminal go until
+// then.
 extern volatile std::sig_atomic_t continued;
 // SIGWINCH: the window's size may have changed. Taken only through take_resized.
 extern volatile std::sig_atomic_t resized;

@@ -1,5 +1,6 @@
 #include "posix/job_control/terminal_ownership.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "posix/descriptor_write.h"
 #include "posix/interrupted_call.h"
+#include "posix/job_control/run_signals.h"
+#include "posix/job_control/signal_block.h"
 #include "posix/job_control/signal_flags.h"
 #include "posix/tty/terminal_calls.h"
 
@@ -29,8 +32,9 @@ constexpr std::string_view restore_head = "\x1b[0m\x1b[?7h";
 // are read from their start.
 constexpr std::string_view cancel_sequence = "\x18";
 
-// The longest the restore string waits for a terminal that takes nothing (its output stopped by
-// XOFF): a termination or a stop must not wait for the user to press Ctrl-Q.
+// The longest the restore string waits for a terminal that takes nothing (a stalled line, its
+// output stopped by XOFF), before and after what the terminal holds is discarded: a termination
+// or a stop must not wait for the line to come back.
 constexpr int restore_wait_milliseconds = 200;
 
 struct RestorePoint {
@@ -45,9 +49,6 @@ struct RestorePoint {
     bool string_due = false;
     // An update went out in part only: the next bytes begin with CAN.
     volatile std::sig_atomic_t update_cut = 0;
-    // Counts the hand-overs (put back, let go), so that take_again sees one that came while it
-    // set raw mode, after which the terminal may hold the saved modes again.
-    volatile std::sig_atomic_t hand_overs = 0;
     termios saved{};
     termios raw{};
     char bytes[64] = {};
@@ -76,22 +77,36 @@ bool in_foreground() {
            foreground == ::getpgrp();
 }
 
-void write_to_screen(std::string_view bytes) {
-    const WriteWait bounded{nullptr, restore_wait_milliseconds, nullptr};
-    if (point.update_cut != 0) (void)write_all(point.output_fd, cancel_sequence, bounded);
+bool write_bounded(std::string_view bytes) {
+    const WriteWait bounded{.most_milliseconds = restore_wait_milliseconds};
+    if (point.update_cut != 0 && !write_all(point.output_fd, cancel_sequence, bounded)) {
+        return false;
+    }
     point.update_cut = 0;
-    (void)write_all(point.output_fd, bytes, bounded);
+    return write_all(point.output_fd, bytes, bounded);
+}
+
+// The restore string. A terminal that takes nothing more (its reader gone quiet) still holds
+// what the run wrote before: that is thrown away (it would be drawn over at once anyway), so
+// that the string fits and reaches the screen once the line moves again. CAN first, since the
+// discarded bytes may end in the middle of a sequence.
+void write_restore_string() {
+    const std::string_view bytes{point.bytes, point.length};
+    if (write_bounded(bytes)) return;
+    (void)::tcflush(point.output_fd, TCOFLUSH);
+    point.update_cut = 1;
+    (void)write_bounded(bytes);
 }
 
 // The restore string and the saved modes, each when due, unless another process group owns the
 // terminal now: its screen and modes are that group's business then, and a change of modes
-// from the background would stop the process (SIGTTOU).
+// from the background would stop the process (SIGTTOU). The caller holds the handled signals
+// off, or is their handler.
 void hand_over(State after) {
     if (point.state == not_taken) return;  // never taken: nothing to put back
-    point.hand_overs = point.hand_overs + 1;
     const bool string_due = point.string_due && point.output_fd >= 0;
     if ((string_due || point.modes_due) && in_foreground()) {
-        if (point.string_due && point.output_fd >= 0) write_to_screen({point.bytes, point.length});
+        if (string_due) write_restore_string();
         point.string_due = false;
         if (point.modes_due) {
             point.modes_due = change_modes(*point.control, point.modes_fd, point.saved) != 0;
@@ -100,30 +115,34 @@ void hand_over(State after) {
     if (point.state != put_back_now) point.state = after;
 }
 
+// An update goes on only while the terminal is taken and nothing asks for it to be let go: after
+// a stop or a SIGCONT it could land over the shell. A break leaves it going: the screen still
+// shows it.
+bool update_goes_on() {
+    return point.state == taken && signal_flags::stop_requested == 0 &&
+           signal_flags::continued == 0;
+}
+
 bool update_given_up() {
-    return point.state != taken || signal_flags::ending_requested != 0;
+    return !update_goes_on();
 }
 
-// An update goes on only while the terminal is taken: after a stop that came while it waited it
-// would land over the shell. A break leaves it taken: the screen still shows it.
-bool terminal_taken() {
-    return point.state == taken;
-}
-
-// Sets raw mode with SIGTTOU at its default action and let through, so that from the
-// background the kernel stops the process until the shell continues it in the foreground; a
-// signal that ends the run cuts into the wait.
-int set_raw_mode() {
-    sigset_t sigttou;
-    sigemptyset(&sigttou);
-    sigaddset(&sigttou, SIGTTOU);
+// Sets raw mode with the handled signals and SIGTTOU let through, SIGTTOU at its default
+// action, so that from the background the kernel stops the process until the shell continues
+// it in the foreground, and a signal that ends the run cuts into the wait.
+int set_raw_mode(const sigset_t& wake) {
+    sigset_t mask = wake;
+    sigdelset(&mask, SIGTTOU);
     sigset_t previous;
-    ::pthread_sigmask(SIG_UNBLOCK, &sigttou, &previous);
-    // Not retry_interrupted: the tries stop as soon as a signal that ends the run came, or a stop
-    // let the terminal go, since the interruption is then the answer.
+    ::pthread_sigmask(SIG_SETMASK, &mask, &previous);
+    // Not retry_interrupted: the tries stop as soon as a termination came or a stop was asked
+    // for, since the interruption is then the answer. A break goes on: its screen must be seen.
     int error = EINTR;
     for (int tries = 0; tries < terminal_call_tries && error == EINTR; ++tries) {
-        if (signal_flags::ending_requested != 0 || point.state != let_go_now) break;
+        if (signal_flags::termination_signal != 0 || signal_flags::stop_requested != 0 ||
+            point.state != let_go_now) {
+            break;
+        }
         error = point.control->set_attributes(point.modes_fd, point.raw);
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -143,6 +162,7 @@ bool sigttou_ignored() {
 
 void take(const TerminalControl& control, int modes_fd, const termios* saved, const termios* raw,
           int output_fd) {
+    const SignalBlock held(held_signals());
     point.control = &control;
     point.modes_fd = modes_fd;
     point.output_fd = output_fd;
@@ -159,12 +179,14 @@ void take(const TerminalControl& control, int modes_fd, const termios* saved, co
 }
 
 void give_up() {
+    const SignalBlock held(held_signals());
     if (point.state != taken) return;
     point.string_due = false;
     hand_over(put_back_now);
 }
 
 void forget() {
+    const SignalBlock held(held_signals());
     point.state = not_taken;
     point.control = nullptr;
     point.modes_fd = -1;
@@ -175,19 +197,25 @@ void forget() {
 }
 
 void set_cursor_shape_reset(std::string_view bytes) {
+    const SignalBlock held(held_signals());
     build_bytes(bytes);
 }
 
 void put_back() {
+    const SignalBlock held(held_signals());
     hand_over(put_back_now);
 }
 
 void let_go() {
+    const SignalBlock held(held_signals());
     hand_over(let_go_now);
 }
 
-void mark_continued() {
+bool take_continued() {
+    const SignalBlock held(held_signals());
+    if (!signal_flags::take_continued()) return false;
     if (point.state == taken) point.state = let_go_now;
+    return true;
 }
 
 // Which way the run comes back to the foreground: the kernel's. A change of modes from the
@@ -200,43 +228,45 @@ void mark_continued() {
 // input_wait.cpp). An orphaned process group gets EIO instead of the stop, and tries again the
 // same way.
 TakeAgain take_again() {
-    if (point.state == taken) return TakeAgain::taken_already;
-    if (point.state != let_go_now) return TakeAgain::put_back;
-    const std::sig_atomic_t hand_overs = point.hand_overs;
-    if (point.has_termios) {
-        if (sigttou_ignored() && !in_foreground()) return TakeAgain::let_go;
-        // From here on the terminal may hold raw mode, whatever cuts in.
-        point.modes_due = true;
-        if (set_raw_mode() != 0)
-            return point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
+    (void)take_continued();
+    sigset_t wake;
+    {
+        const SignalBlock held(held_signals());
+        if (point.state == taken) return TakeAgain::taken_already;
+        if (point.state != let_go_now) return TakeAgain::put_back;
+        if (point.has_termios) {
+            if (sigttou_ignored() && !in_foreground()) return TakeAgain::let_go;
+            // From here on the terminal may hold raw mode, whatever cuts in.
+            point.modes_due = true;
+        }
+        wake = wake_mask(held);
     }
-    const sigset_t all = [] {
-        sigset_t set;
-        sigfillset(&set);
-        return set;
-    }();
-    sigset_t previous;
-    ::pthread_sigmask(SIG_BLOCK, &all, &previous);
-    TakeAgain answer = TakeAgain::taken_again;
-    if (point.state == let_go_now && point.hand_overs == hand_overs) {
-        point.state = taken;
-        point.string_due = true;
-    } else {
-        // A termination or a stop came while raw mode was being set and has put the saved modes
-        // back; after a stop, its SIGCONT has the terminal taken again.
-        answer = point.state == put_back_now ? TakeAgain::put_back : TakeAgain::let_go;
+    const int error = point.has_termios ? set_raw_mode(wake) : 0;
+    const SignalBlock held(held_signals());
+    if (point.state == put_back_now) {
+        // A termination put the terminal back while raw mode was being set, perhaps before the
+        // change went through: the saved modes once more.
+        point.modes_due = point.has_termios;
+        hand_over(put_back_now);
+        return TakeAgain::put_back;
     }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return answer;
+    if (error != 0) return TakeAgain::let_go;
+    point.state = taken;
+    point.string_due = true;
+    // A SIGCONT that came meanwhile is the one that ended the kernel's stop: acted on already.
+    signal_flags::continued = 0;
+    return TakeAgain::taken_again;
 }
 
 bool is_let_go() {
-    return point.state == let_go_now;
+    return point.state == let_go_now || signal_flags::continued != 0;
 }
 
-bool write_update(std::string_view bytes, const sigset_t& wake_mask) {
-    if (point.state != taken || point.output_fd < 0) return false;
-    const WriteWait waking{&wake_mask, -1, update_given_up, 0, terminal_taken};
+bool write_update(std::string_view bytes) {
+    const SignalBlock held(held_signals());
+    if (!update_goes_on() || point.output_fd < 0) return false;
+    const WriteWait waking{
+        .wake_mask = &wake_mask(held), .give_up = update_given_up, .may_write = update_goes_on};
     if (point.update_cut != 0) {
         if (!write_all(point.output_fd, cancel_sequence, waking)) return false;
         point.update_cut = 0;

@@ -147,13 +147,14 @@ std::optional<TerminalSize> Terminal::size() const {
 
 bool Terminal::write(std::string_view bytes) {
     if (!has_screen()) return false;
-    const SignalBlock held(held_signals());
-    return terminal_ownership::write_update(bytes, wake_mask(held));
+    const bool shown = terminal_ownership::write_update(bytes);
+    // A stop that came while the update waited for the terminal, or before it, is made here,
+    // where the run is drawing, rather than after the drawing is done.
+    (void)stop_if_requested();
+    return shown;
 }
 
 TakeAgain Terminal::take_again() {
-    // No signal held off: in the background this waits, stopped, for the foreground, and a
-    // termination must still end the wait.
     return terminal_ownership::take_again();
 }
 
@@ -162,15 +163,11 @@ bool Terminal::is_let_go() const {
 }
 
 void Terminal::set_cursor_shape_reset(std::string_view bytes) {
-    const SignalBlock held(held_signals());
     terminal_ownership::set_cursor_shape_reset(bytes);
 }
 
 void Terminal::put_back() {
-    {
-        const SignalBlock held(held_signals());
-        terminal_ownership::put_back();
-    }
+    terminal_ownership::put_back();
     if (put_back_) return;
     put_back_ = true;
     if (signals_) signals_->put_back();

@@ -68,8 +68,9 @@ public:
 
     // Writes the bytes to the screen in one piece. A write that must wait for the terminal (its
     // output stopped, a slow line) waits where the signals' handlers can run, so that a stop or
-    // a termination is not held up; what is not written then is dropped. False when not all
-    // was shown: no screen, the terminal let go or put back, or the write failed.
+    // a termination is not held up; what is not written then is dropped, and a stop asked for
+    // is made before it returns. False when not all was shown: no screen, the terminal let go or
+    // put back, or the write failed.
     bool write(std::string_view bytes);
     // Raw mode again once the terminal was let go (after SIGCONT, or a stop): in the background
     // the process stops in here until it is in the foreground. See TakeAgain.

@@ -60,15 +60,31 @@ bool TerminalDisplay::take_size() {
 void TerminalDisplay::draw(const Screen& screen) {
     last_presented_ = screen;
     if (!terminal_.has_screen()) return;
+    if (write_changes(screen)) return;
+    // An update that did not reach the terminal (let go, put back) leaves it showing something
+    // else: the next one draws everything. Dropped for a stop, which the write then made, or
+    // for a SIGCONT, it is drawn in full as soon as the terminal is taken again: it may be the
+    // run's last.
+    forget_what_is_shown();
+    if (terminal_.take_again() != TakeAgain::taken_again) return;
+    start_over();
+    if (!write_changes(screen)) forget_what_is_shown();
+}
+
+void TerminalDisplay::forget_what_is_shown() {
+    renderer_.invalidate();
+    tell_cursor_reset(renderer_.cursor_known_shown());
+}
+
+bool TerminalDisplay::write_changes(const Screen& screen) {
     const bool shown_before = renderer_.cursor_known_shown();
     const std::string update = renderer_.render(screen);
     // Known to the restore point before the update is on its way: the shape it sets, and the
     // cursor to show unless it is shown both before and after the update.
     tell_cursor_reset(shown_before && renderer_.cursor_known_shown());
-    // An update that did not reach the terminal (let go, put back) leaves it showing something
-    // else: the next one draws everything.
-    if (!terminal_.write(update)) renderer_.invalidate();
+    const bool shown = terminal_.write(update);
     tell_cursor_reset(renderer_.cursor_known_shown());
+    return shown;
 }
 
 void TerminalDisplay::tell_cursor_reset(bool cursor_shown) {

@@ -31,6 +31,10 @@ private:
     // Gives the renderer the terminal's size; true when it is not the one it had.
     bool take_size();
     void draw(const Screen& screen);
+    // Renders the changes and writes them; false when they did not all reach the terminal.
+    bool write_changes(const Screen& screen);
+    // After an update that did not reach the terminal: nothing known of what it shows.
+    void forget_what_is_shown();
     // Hands the restore the bytes that give the user the cursor back: its shape when the run
     // changed it, and the cursor shown unless it is known to be shown already.
     void tell_cursor_reset(bool cursor_shown);

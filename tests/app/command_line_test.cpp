@@ -73,8 +73,10 @@ TEST(CommandLine, EachOptionSetsItsValueAndTheLastOfARepeatedOneWins) {
          })},
         {"leading zeros", {option(Option::node, "007")}, options_with([](auto& o) { o.node = 7; })},
         {"repeated: the last wins",
-         {option(Option::node, "9"), option(Option::security, "1"), option(Option::node, "3")},
+         {option(Option::node, "9"), option(Option::time_left, "1440"),
+          option(Option::security, "1"), option(Option::node, "3"), option(Option::time_left, "5")},
          options_with([](auto& o) {
+             o.minutes_left = 5;
              o.security_level = 1;
              o.node = 3;
          })},

@@ -108,7 +108,7 @@ TEST(FormatOptions, WrongValuesAndCombinationsAreRefused) {
         {{as("WWIV")}, "invalid value 'WWIV' for --as " + boards},
         {{as("")}, "invalid value '' for --as " + boards},
         {{option(Option::chain), option(Option::security, "256")},
-         "--security=256 does not fit chain.txt line 11, security level (0 to 255)"},
+         "--security=256 does not fit chain.txt line 11 (0 to 255)"},
         {{as("enigma"), option(Option::chain)}, "--as=enigma writes no chain.txt"},
         {{as("magicka"), option(Option::chain)}, "--as=magicka writes no chain.txt"},
         {{as("gamesrv"), option(Option::chain)}, "--as=gamesrv writes no chain.txt"},

@@ -148,12 +148,16 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
         // Started with SIGTTOU ignored, it cannot be stopped by the kernel: it runs on in the
         // background, looking at the foreground now and then, and draws nothing meanwhile.
         bool sigttou_ignored = false;
+        // bash's fg sends no SIGCONT to a job that runs already: only that look at the
+        // foreground brings the run back.
+        const char* shell = "/bin/sh";
     };
     const Case cases[] = {
         {"kill -TSTP, bg, fg", SIGTSTP, true},
         {"kill -TSTP, kill -CONT, fg", SIGTSTP, false},
         {"kill -STOP, kill -CONT, fg", SIGSTOP, false},
         {"SIGTTOU ignored: kill -TSTP, bg, fg", SIGTSTP, true, true},
+        {"SIGTTOU ignored, in bash: kill -TSTP, bg, fg", SIGTSTP, true, true, "/bin/bash"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +171,8 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
             (c.shell_continues ? "read line; bg > /dev/null; echo > '" + continued_file + "'; "
                                : std::string()) +
             "read line; fg > /dev/null; " + record_status(record);
-        PtySession s(briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored));
+        PtySession s(
+            briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored, c.shell));
         const auto slave = SlaveSide::open(record);
         ASSERT_TRUE(slave);
         ASSERT_TRUE(type_john(s));
@@ -240,6 +245,60 @@ TEST_F(FaultSignalsTest, ATerminationEndsAJobStoppedAgainInTheBackground) {
     EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
         << "still there, in state " << process_state(*pid).value_or('-');
     EXPECT_FALSE(read_file(run_dir / "DOOR.SYS"));
+}
+
+// A break that comes while the job is stopped, or together with its going on, is shown once the
+// job has the terminal again: raw mode, the whole screen with *Break* behind the name, and the
+// key prompt, whose key ends the run as a break does.
+TEST_F(FaultSignalsTest, ABreakWhileStoppedOrGoingOnIsShownOnceTheTerminalIsTakenAgain) {
+    struct Case {
+        const char* name;
+        bool stopped_first;  // TSTP, then INT to the stopped job (it stays pending), then fg
+    };
+    const Case cases[] = {
+        {"kill -TSTP, kill -INT to the stopped job, fg", true},
+        {"kill -CONT and kill -INT back to back in the foreground", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir run_dir;
+        RunRecord record;
+        const std::string fg = "read line; fg > /dev/null; " + record_status(record);
+        PtySession s(c.stopped_first ? briskelm_as_job_then(run_dir.path(), record, fg)
+                                     : briskelm_as_job(run_dir.path(), record,
+                                                       {.then = record_status(record)}));
+        const auto slave = SlaveSide::open(record);
+        ASSERT_TRUE(slave);
+        ASSERT_TRUE(type_john(s));
+        const auto pid = record.line(record.pid_file());
+        ASSERT_TRUE(pid);
+        const TerminalModes raw = slave->modes();
+
+        if (c.stopped_first) {
+            ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
+            ASSERT_TRUE(wait_until_stopped(s, *pid));
+            ASSERT_TRUE(wait_watching(s, [&] {
+                return record.line(record.dir / "stopped").has_value();
+            })) << "the shell did not take the terminal back";
+            ASSERT_EQ(kill(std::stoi(*pid), SIGINT), 0);
+            ASSERT_TRUE(clear_the_screen(s, *slave));
+            s.send(keys::ctrl_enter);  // the shell's read; then fg
+        } else {
+            ASSERT_EQ(kill(std::stoi(*pid), SIGCONT), 0);
+            ASSERT_EQ(kill(std::stoi(*pid), SIGINT), 0);
+        }
+        EXPECT_TRUE(wait_for_row(s, question_row + 1, key_prompt));
+        EXPECT_TRUE(row_is(s, question_row,
+                           text_row(std::string(question) + "John" + std::string(break_text))));
+        EXPECT_EQ(slave->modes(), raw) << "raw mode again";
+        EXPECT_TRUE(wait_watching(s, [&] {
+            s.send("x");
+            return record.line(record.status_file()).has_value();
+        })) << "the key prompt's key does not end the run";
+        EXPECT_EQ(record.line(record.status_file()), "130");
+        EXPECT_EQ(slave->modes(), slave->modes_before());  // the keys after the end echo
+        EXPECT_FALSE(read_file(run_dir / "DOOR.SYS"));
+    }
 }
 
 // BRISKELM under strace, each opening of DOOR.SYS held for a second and logged to the record's

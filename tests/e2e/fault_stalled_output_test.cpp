@@ -1,7 +1,8 @@
-// Signals while the program's output cannot go out: the terminal's output stopped (XOFF), or
-// standard output a pipe that nobody reads. A termination ends the process by its signal, a
-// break ends the run, a stop stops it, all while the output stays stalled; the terminal's modes
-// are put back without waiting for the output to drain.
+// Signals while the program's output cannot go out: the terminal's output stopped (XOFF) or its
+// buffer full, or standard output a pipe that nobody reads. A termination ends the process by
+// its signal and a stop stops it, while the output stays stalled; the terminal's modes are put
+// back without waiting for the output to drain, and the screen's once it goes again. A break on
+// the terminal is shown with its key prompt once the output goes again.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "e2e/keys.h"
 #include "e2e/program_terminal.h"
 #include "e2e/pty_session.h"
+#include "e2e/row_picture.h"
 #include "e2e/run_steps.h"
 #include "e2e/shell_job.h"
 #include "e2e/temp_dir.h"
@@ -34,7 +36,6 @@ struct Case {
     const char* name;
     int sig;
     std::string status;  // the job's $?
-    bool keys_after;     // a break waits for the key prompt's key
 };
 
 // A run as a shell's job, waiting at its question, with the test on the terminal's slave side,
@@ -80,10 +81,9 @@ struct JobAtTheQuestion {
 
 TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStopped) {
     const Case cases[] = {
-        {"SIGTERM", SIGTERM, by_signal(SIGTERM), false},
-        {"SIGHUP", SIGHUP, by_signal(SIGHUP), false},
-        {"SIGINT: a break, then the key prompt's key", SIGINT, "130", true},
-        {"SIGTSTP", SIGTSTP, by_signal(SIGTSTP), false},
+        {"SIGTERM", SIGTERM, by_signal(SIGTERM)},
+        {"SIGHUP", SIGHUP, by_signal(SIGHUP)},
+        {"SIGTSTP", SIGTSTP, by_signal(SIGTSTP)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,15 +94,41 @@ TEST(FaultStalledOutputTest, SignalsEndOrStopTheRunWhileTheTerminalsOutputIsStop
         run.slave->stop_output();
         s.send("John");  // its echo cannot go out
         ASSERT_EQ(kill(std::stoi(run.pid), c.sig), 0);
-        if (c.keys_after) {
-            ASSERT_TRUE(wait_watching(s, [&] {
-                s.send("x");
-                return run.record.line(run.record.status_file()).has_value();
-            }));
-        }
         // Ended or stopped while the output is still stopped; the shell may have to write on
         // the terminal before it records the status ("Terminated").
         run.expect_settled_while_stalled('T', c.status);
+    }
+}
+
+// Waits, without reading what the program writes, until the process has ended (gone, or a
+// zombie): the terminal's buffer stays as full as it was.
+::testing::AssertionResult wait_for_the_end_unread(const std::string& pid) {
+    const auto deadline = Clock::now() + 10s;
+    while (process_state(pid).value_or('Z') != 'Z') {
+        if (Clock::now() >= deadline) return ::testing::AssertionFailure() << "still running";
+        usleep(10'000);  // the state of another process: nothing to poll on
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A connection that stalls: the terminal's buffer full, nobody reading the other side. A
+// termination ends the run at once all the same, and what the terminal held of the run's
+// screen is discarded, so that the restore string fits and reaches the screen once the line
+// moves again: the shell gets auto-wrap, its colours and its cursor back.
+TEST(FaultStalledOutputTest, ATerminationWhileTheTerminalTakesNothingStillGivesTheScreenBack) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        JobAtTheQuestion run;
+        ASSERT_TRUE(run.start(run.job()));
+        PtySession& s = *run.session;
+
+        run.slave->fill_output();
+        ASSERT_EQ(kill(std::stoi(run.pid), sig), 0);
+        ASSERT_TRUE(wait_for_the_end_unread(run.pid));
+        EXPECT_TRUE(wait_watching(
+            s, [&] { return run.record.line(run.record.status_file()).has_value(); }));
+        EXPECT_EQ(run.record.line(run.record.status_file()), by_signal(sig));
+        expect_terminal_put_back(s, *run.slave);
     }
 }
 
@@ -135,6 +161,28 @@ bool sleeps_in_write(const std::string& pid) {
         return (write_calls(pid).value_or(0) > writes_before && process_state(pid) == 'S') ||
                sleeps_in_write(pid);
     });
+}
+
+// A break while nothing reaches the screen waits for it: once the output goes again, *Break* and
+// the key prompt are shown, and only a key typed after that answers the prompt. A key typed
+// while nothing could be seen does not.
+TEST(FaultStalledOutputTest, ABreakWhileTheOutputIsStoppedIsShownOnceItGoesAgain) {
+    JobAtTheQuestion run;
+    ASSERT_TRUE(run.start(run.job()));
+    PtySession& s = *run.session;
+
+    run.slave->stop_output();
+    const long writes_before = write_calls(run.pid).value_or(0);
+    ASSERT_EQ(kill(std::stoi(run.pid), SIGINT), 0);
+    ASSERT_TRUE(wait_for_a_write_that_waits(s, run.pid, writes_before));  // *Break*'s
+    s.send("x");  // typed at a prompt not yet seen
+    EXPECT_FALSE(run.slave->modes().canonical_with_echo()) << "the terminal stays taken";
+    run.slave->start_output();
+    ASSERT_TRUE(wait_for_row(s, question_row + 1, key_prompt));
+    EXPECT_TRUE(row_is(s, question_row, text_row(std::string(question) + std::string(break_text))));
+    EXPECT_FALSE(run.record.line(run.record.status_file())) << "the unseen prompt was answered";
+    EXPECT_EQ(press_keys_until_the_end(s), ExitStatus::exited(0)) << "the shell's own end";
+    EXPECT_EQ(run.record.line(run.record.status_file()), "130");
 }
 
 // Where /proc is missing, the screen's non-blocking copy is opened by the terminal's name: a
@@ -232,8 +280,8 @@ TEST(FaultStalledOutputTest, AStopDropsTheEchoThatWaitsAndNothingIsWrittenInTheB
 
 TEST(FaultStalledOutputTest, SignalsEndTheRunWhileStandardOutputIsAPipeNobodyReads) {
     const Case cases[] = {
-        {"SIGTERM", SIGTERM, by_signal(SIGTERM), false},
-        {"SIGINT: a break, with no key prompt", SIGINT, "130", false},
+        {"SIGTERM", SIGTERM, by_signal(SIGTERM)},
+        {"SIGINT: a break, with no key prompt", SIGINT, "130"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

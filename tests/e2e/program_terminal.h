@@ -157,6 +157,16 @@ public:
     // The terminal's output stopped and started again, as XOFF and XON do.
     void stop_output() const { ::tcflow(fd_, TCOOFF); }
     void start_output() const { ::tcflow(fd_, TCOON); }
+    // The terminal's buffer filled up while nobody reads the other side, as on a connection
+    // that stalls: from now on it takes no byte more until the session reads what came.
+    void fill_output() const {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+        const std::string block(4096, ' ');
+        while (::write(fd_, block.data(), block.size()) > 0) {
+        }
+        ::fcntl(fd_, F_SETFL, flags);
+    }
     // Output to the terminal, as another program writing to it would make.
     void write(std::string_view bytes) const {
         for (std::size_t done = 0; done < bytes.size();) {

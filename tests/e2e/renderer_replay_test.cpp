@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/title_block.h"
@@ -65,6 +66,7 @@ std::vector<Step> presented_screens(const std::string& what,
 constexpr PcKey backspace{0x08, 0x0E};
 constexpr PcKey home{0x00, 0x47};
 constexpr PcKey end{0x00, 0x4F};
+constexpr PcKey right{0x00, 0x4D};
 constexpr PcKey enter{0x0D, 0x1C};
 
 // The screens of the run with "John Smith" typed one key at a time, Backspace at the end,
@@ -85,6 +87,27 @@ std::vector<Step> run_steps() {
         console.set_colour(11, 0);
         console.write_line(Text(" Done..."));
         console.set_colour(7, 0);
+    });
+}
+
+// The name typed, erased from its start and typed again in two goes, then Home and Right: the
+// cursor passes letters that look right already, which must keep the name's colour whichever
+// way the cursor is taken over them.
+std::vector<Step> retyped_name_steps() {
+    return presented_screens("retyped name", [](Console& console, test::ScriptedKeys& keys) {
+        draw_title_block(console);
+        console.set_colour(13, 0);
+        console.write_text(Text("What is your name? :"));
+        console.set_colour(12, 0);
+        keys.type("abcdefgh", true);
+        keys.press(home, true);
+        keys.press(PcKey{0x05, 0x12}, true);  // Ctrl-E: erase to the end
+        keys.type("ab", true);
+        keys.type("cdefgh", true);
+        keys.press(home, true);
+        keys.press(right, true);
+        keys.press(enter, true);
+        (void)edit_line(console, keys);
     });
 }
 
@@ -267,6 +290,7 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
     ASSERT_GE(steps.size(), 14u) << "the question, ten keys, Backspace, Home, End, the end";
     const std::size_t the_end = steps.size() - 1;
     for (Step& step : colourful_steps()) steps.push_back(std::move(step));
+    for (Step& step : retyped_name_steps()) steps.push_back(std::move(step));
     const Size sizes[] = {{25, 80}, {30, 100}, {20, 70}, {5, 80}};
     for (const Way& way : ways) {
         for (const Size size : sizes) {
@@ -283,6 +307,36 @@ TEST(RendererReplay, EveryStepShowsTheModel) {
                     ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps[i].screen));
                 }
             }
+        }
+    }
+}
+
+// Low on the screen, where a short terminal's window of rows has moved: a row of light grey
+// glyphs and blanks on a yellow screen, then blanks for the glyphs and the cursor on a light red
+// blank behind them. One erase can make the cells up to the cursor's, and the cursor is drawn in
+// the foreground of its cell: the erase must leave that light red.
+TEST(RendererReplay, AnEraseThatHoldsTheCursorsCellLeavesItInTheCellsForeground) {
+    Screen before(25, 80);
+    for (Cell& cell : before.cells) cell = Cell{' ', 0x0E};
+    for (int column = 1; column <= 80; ++column) {
+        before.at(20, column) = Cell{static_cast<std::uint8_t>(column <= 10 ? 'x' : ' '), 0x07};
+    }
+    before.cursor = HardwareCursor{20, 1, 6, 7};
+    Screen after = before;
+    for (int column = 1; column <= 10; ++column) after.at(20, column).character = ' ';
+    for (int column = 11; column <= 15; ++column) after.at(20, column).attribute = 0x0C;
+    after.cursor.column = 12;
+    for (const Way& way : ways) {
+        for (const Size size : {Size{25, 80}, Size{5, 80}}) {
+            SCOPED_TRACE(testing::Message()
+                         << way.name << ", " << size.columns << "x" << size.rows);
+            Renderer renderer(way.options);
+            renderer.set_terminal_size(size);
+            Emulator emulator(size);
+            emulator.feed(renderer.render(before));
+            ASSERT_TRUE(shows_model(emulator, before, way.bce));
+            emulator.feed(renderer.render(after));
+            EXPECT_TRUE(shows_model(emulator, after, way.bce));
         }
     }
 }
@@ -341,6 +395,143 @@ TEST(RendererReplay, TakenAgainAfterAStopShowsTheModel) {
             ASSERT_TRUE(shows_model(emulator, steps[i].screen, way.bce));
         }
         ASSERT_TRUE(leaves_blanks_for_the_shell(emulator, steps.back().screen));
+    }
+}
+
+// What the Renderer's shortcuts show, whichever it takes: the model, in no more bytes than the
+// shortest way known for each change (a move, the cells in between sent again, an erase, only
+// the colours that change). Which way it takes is its own business.
+
+// A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
+Screen screen_of(const std::vector<std::string>& rows) {
+    Screen s(static_cast<int>(rows.size()), static_cast<int>(rows.front().size()));
+    for (int r = 1; r <= s.rows; ++r) {
+        for (int c = 1; c <= s.width; ++c) {
+            s.at(r, c).character = static_cast<std::uint8_t>(rows[r - 1][c - 1]);
+        }
+    }
+    return s;
+}
+
+Screen with_cursor(Screen s, int row, int column) {
+    s.cursor = HardwareCursor{row, column, 7, 7};
+    return s;
+}
+
+struct Change {
+    Screen screen;
+    std::string_view shortest;  // the shortest update known for it
+};
+
+// The first screen drawn, then each change: after each the terminal shows the model, and the
+// update is no longer than the shortest known.
+::testing::AssertionResult shows_each_within(const Way& way, const Screen& first,
+                                             const std::vector<Change>& changes) {
+    const Size size{first.rows, first.width};
+    Renderer renderer(way.options);
+    renderer.set_terminal_size(size);
+    Emulator emulator(size);
+    emulator.feed(renderer.render(first));
+    if (auto shown = shows_model(emulator, first, way.bce); !shown) return shown;
+    for (const Change& change : changes) {
+        const std::string update = renderer.render(change.screen);
+        emulator.feed(update);
+        if (auto shown = shows_model(emulator, change.screen, way.bce); !shown) return shown;
+        if (update.size() > change.shortest.size()) {
+            return ::testing::AssertionFailure()
+                   << testing::PrintToString(update) << " is longer than "
+                   << testing::PrintToString(std::string(change.shortest));
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RendererShortcuts, OnlyTheColoursThatChangeAreSent) {
+    Screen coloured = screen_of({"abc"});
+    coloured.at(1, 1).attribute = 0x1E;  // yellow on blue
+    coloured.at(1, 2).attribute = 0x1F;  // white on blue
+    coloured.at(1, 3).attribute = 0x9F;  // white on blue, blinking
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_TRUE(shows_each_within(way, screen_of({"abc"}),
+                                      {{coloured, "\r\x1b[93;44ma\x1b[97mb\x1b[5mc"},
+                                       {screen_of({"abc"}), "\r\x1b[37;40;25mabc"}}));
+    }
+}
+
+TEST(RendererShortcuts, OnlyTheCellsThatChangeAndOneMoveForARun) {
+    const Screen blank(2, 80);
+    Screen next = blank;
+    for (int c = 10; c <= 12; ++c) {
+        next.at(1, c).character = static_cast<std::uint8_t>('x' + c - 10);
+    }
+    next.at(1, 20).character = 'q';
+    next.at(2, 80).character = 'z';
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_TRUE(shows_each_within(way, blank, {{next, "\x1b[1;10Hxyz\x1b[7Cq\x1b[2;80Hz"}}));
+    }
+}
+
+// The cursor, shown, moved from one cell to another of a blank 3x80 screen: the shortest of the
+// absolute move, CR, CR LF, the relative moves, BS, and the blanks in between sent again.
+TEST(RendererShortcuts, TheCursorMovesTheShortestWay) {
+    struct Case {
+        const char* name;
+        int from_row, from_column, to_row, to_column;
+        std::string_view shortest;
+    };
+    const Case cases[] = {
+        {"one back", 2, 10, 2, 9, "\b"},
+        {"four back", 2, 10, 2, 6, "\b\b\b\b"},
+        {"far back", 2, 30, 2, 5, "\x1b[25D"},
+        {"to the row's start", 2, 10, 2, 1, "\r"},
+        {"one on: the blank sent again", 2, 10, 2, 11, " "},
+        {"far on", 2, 10, 2, 17, "\x1b[7C"},
+        {"up", 2, 10, 1, 10, "\x1b[A"},
+        {"two down", 1, 5, 3, 5, "\x1b[2B"},
+        {"the next row's start", 2, 10, 3, 1, "\r\n"},
+        {"home", 3, 10, 1, 1, "\x1b[H"},
+        {"anywhere else", 1, 70, 3, 5, "\x1b[3;5H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen blank(3, 80);
+        EXPECT_TRUE(shows_each_within(ways[0], with_cursor(blank, c.from_row, c.from_column),
+                                      {{with_cursor(blank, c.to_row, c.to_column), c.shortest}}));
+    }
+}
+
+// A run of blanks where there was text, in a row of 20 with the cursor shown in column 2: sent
+// as spaces, or on a bce terminal erased by ECH or EL where that is shorter (without bce an
+// erase would leave the terminal's own colours), and the cursor taken back.
+TEST(RendererShortcuts, BlanksTheShortestWay) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+        std::string_view shortest_bce;
+        std::string_view shortest_plain;
+    };
+    const Case cases[] = {
+        {"to the row's end", "hello world", "hello", "\x1b[5C\x1b[K\x1b[5D",
+         "\x1b[5C     \r\x1b[C"},
+        {"a short gap", "hello world", "hello    ld", "\x1b[5C   \x1b[8D", "\x1b[5C   \x1b[8D"},
+        {"a long gap, from the cursor", "a23456789012345678z", "a                 z", "\x1b[17X",
+         "                 \r\x1b[C"},
+        {"a long gap, then more", "a2345678901234567yz", "a                Yz",
+         "\x1b[16X\x1b[16CY\r\x1b[C", "                Y\r\x1b[C"},
+    };
+    const auto row_of = [](const std::string& text) {
+        return with_cursor(screen_of({text + std::string(20 - text.size(), ' ')}), 1, 2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            const std::string_view shortest = way.bce ? c.shortest_bce : c.shortest_plain;
+            EXPECT_TRUE(shows_each_within(way, row_of(c.before), {{row_of(c.after), shortest}}));
+        }
     }
 }
 

@@ -24,6 +24,8 @@ std::string refusal(const std::string& message) {
 }
 
 const std::string refusal_of_x = refusal("unrecognized argument '-x'");
+// A group of short options of 40,000 unknown letters: refused in one message, as one argument.
+const std::string long_group = "-" + std::string(40000, 'x');
 
 struct Case {
     std::vector<std::string> arguments;
@@ -39,6 +41,7 @@ const Case cases[] = {
     {{"--version"}, "briskelm " BRISKELM_VERSION "\n", "", 0},
     {{"--node=4", "--ascii", "-h"}, "Usage: briskelm [OPTION]...\n", "", 0},
     {{"-x"}, "", refusal_of_x, 2},
+    {{long_group}, "", refusal("unrecognized argument '" + long_group + "'"), 2},
     {{"DOOR.SYS"}, "", refusal("unrecognized argument 'DOOR.SYS'"), 2},
     {{"--", "John"}, "", refusal("unrecognized argument 'John'"), 2},
     // After "--" an option is an operand: refused, not answered.

@@ -138,11 +138,13 @@ TEST_F(RunRedirectedTest, ExitStatusTellsHowTheRunEnded) {
     }
 }
 
-// The options change the files' lines and nothing of what the run shows.
+// The options change the files' lines and nothing of what the run shows; of a repeated option,
+// the last value is the one written.
 TEST_F(RunRedirectedTest, OptionsWriteBothDropFilesForTheSameCaller) {
     const RunDates dates;
     Command command = briskelm_in(dir.path());
-    command.argv.insert(command.argv.end(), {"--door32", "--time-left=5", "--ascii"});
+    command.argv.insert(command.argv.end(),
+                        {"--time-left=1440", "--door32", "--time-left", "5", "--ascii"});
     const RunResult run = run_redirected(command, RedirectedInput::piped("John Smith\r"), 5s);
     EXPECT_EQ(run.status, ExitStatus::exited(0));
     EXPECT_EQ(run.out, title_block_bytes() + question + "John Smith\r\n\r\n" +

@@ -28,6 +28,9 @@ struct ShellJob {
     std::string then{};
     std::string redirection{};
     bool sigttou_ignored = false;
+    // The shell: dash's fg sends SIGCONT to every job it brings back, bash 5.2's only to a
+    // stopped one.
+    std::string shell = "/bin/sh";
 };
 
 // The shell line that records the job's $? in the record's status file.
@@ -44,17 +47,19 @@ inline Command briskelm_as_job(const std::filesystem::path& directory, const Run
     const std::string script = "set -m; " + record_terminal(record) + "sh -c '" + ignore +
                                "echo $$ > \"$1\"; exec \"$0\"' \"$0\" '" +
                                record.pid_file().string() + "'" + redirection + "; " + job.then;
-    return {{"/bin/sh", "-c", script, briskelm_binary.string()}, directory, {}};
+    return {{job.shell, "-c", script, briskelm_binary.string()}, directory, {}};
 }
 
 // BRISKELM as a job of a shell that records a line once the job has stopped and the shell holds
 // the terminal, and then goes on with steps: shell commands, each of which may read a line from
 // the terminal first.
 inline Command briskelm_as_job_then(const std::filesystem::path& directory, const RunRecord& record,
-                                    const std::string& steps, bool sigttou_ignored = false) {
+                                    const std::string& steps, bool sigttou_ignored = false,
+                                    const std::string& shell = "/bin/sh") {
     return briskelm_as_job(directory, record,
                            {.then = "echo > '" + (record.dir / "stopped").string() + "'; " + steps,
-                            .sigttou_ignored = sigttou_ignored});
+                            .sigttou_ignored = sigttou_ignored,
+                            .shell = shell});
 }
 
 // The state letter of a process ('T' stopped, 'S' asleep), from /proc; nullopt once it is gone.

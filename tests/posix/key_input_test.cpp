@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/endings.h"
+#include "posix/inputs/input_wait.h"
 #include "posix/inputs/redirected_key_input.h"
 #include "posix/inputs/tty_key_input.h"
 #include "posix/job_control/signal_flags.h"
@@ -194,6 +195,28 @@ TEST_F(TtyKeyInputTest, ARepaintRequestIsServedAndTheWaitGoesOn) {
     EXPECT_EQ(input.wait_key(), (PcKey{'z', 0x2C}));
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(signal_flags::continued, 0);
+}
+
+// What a door's child process will need: the wait ends for another descriptor or a flag that a
+// signal sets, and the keys still come first.
+TEST(InputWaitTest, AnotherDescriptorOrAFlagEndsTheWaitToo) {
+    clear_signal_flags();
+    Pipe keys;
+    Pipe other;
+    volatile std::sig_atomic_t flag = 0;
+    const WakeAlso also{other.read_end, &flag};
+    write_all(other.write_end, "o");
+    EXPECT_EQ(wait_for_input(keys.read_end, std::nullopt, {}, also), InputWait::also_ready);
+    write_all(keys.write_end, "k");
+    EXPECT_EQ(wait_for_input(keys.read_end, std::nullopt, {}, also), InputWait::readable);
+
+    Pipe quiet;
+    flag = 1;
+    EXPECT_EQ(wait_for_input(quiet.read_end, std::nullopt, {}, {.flag = &flag}),
+              InputWait::also_ready);
+    flag = 0;
+    EXPECT_EQ(wait_for_input(quiet.read_end, std::chrono::steady_clock::now(), {}, {.flag = &flag}),
+              InputWait::timed_out);
 }
 
 TEST_F(TtyKeyInputTest, EndOfInputIsAHangUp) {

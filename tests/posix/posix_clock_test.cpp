@@ -60,7 +60,7 @@ TEST(PosixClockTest, TheSecondBefore1970IsADateAndOnlyAFailureFallsBackTo1980) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        errno = 0;
+        errno = ENOENT;  // left by an earlier call that failed (a file not found): stale
         const Date d = PosixClock(c.read_time).today();
         EXPECT_EQ(d.year, c.today.year);
         EXPECT_EQ(d.month, c.today.month);

@@ -73,7 +73,7 @@ TEST_F(TerminalDisplayTest, ARepaintDrawsANewSizeInFullAndTheSameSizeNotAtAll) {
 TEST_F(TerminalDisplayTest, RepaintOnceTakenAgainDrawsTheLastScreenAgain) {
     screen.at(1, 1).character = 'q';
     display.present(screen);
-    terminal_ownership::mark_continued();  // as SIGCONT leaves it
+    signal_flags::continued = 1;  // as SIGCONT leaves it
     written_so_far(pty);
     display.repaint();
     const std::string out = written_so_far(pty);

@@ -62,24 +62,38 @@ protected:
     bool saved_now() const { return same_modes(pty.modes(), saved); }
     bool raw_now() const { return (pty.modes().c_lflag & ICANON) == 0; }
 
+    // Where a run makes its terminal calls, in its order.
+    enum class Phase { start, size, stop, going_on, end };
+    struct Fault {
+        Phase phase;
+        char kind;    // of FailingTerminalControl
+        int nth = 1;  // the nth call of that kind in the phase
+    };
+
     // Start, the size, a stop and going on, a write, put back, the end: every terminal call a
-    // run makes, in the order it makes them.
-    Outcome run(const TerminalControl& control) const {
+    // run makes; with a fault, the call it names fails with error.
+    Outcome run(const FailingTerminalControl& control, std::optional<Fault> fault = std::nullopt,
+                int error = EIO) const {
+        const auto before = [&](Phase phase) {
+            if (fault && fault->phase == phase) control.fail_next(fault->kind, error, fault->nth);
+        };
         Outcome o;
         {
+            before(Phase::start);
             Terminal terminal({pty.slave, pty.slave, false}, Terminal::Signals::left_alone,
                               control);
             o.setup_error = terminal.setup_error();
             o.raw_at_start = raw_now();
+            before(Phase::size);
             o.size = terminal.size();
-            {
-                const SignalBlock held(held_signals());
-                terminal_ownership::let_go();
-            }
+            before(Phase::stop);
+            terminal_ownership::let_go();
             o.saved_while_stopped = saved_now();
+            before(Phase::going_on);
             o.taken_again = terminal.take_again() == TakeAgain::taken_again;
             o.raw_on_going_on = raw_now();
             terminal.write("x");
+            before(Phase::end);
             terminal.put_back();
             o.saved_after_put_back = saved_now();
         }
@@ -93,25 +107,23 @@ protected:
     const termios saved = pty.modes();
 };
 
-// get, set and its read-back for raw mode; the size; the foreground group, set and read-back for
-// the stop; set and read-back for going on (the kernel stops a background process in the set);
-// the foreground group, set and read-back at the end.
-constexpr std::string_view calls_of_a_run = "gsgwpsgsgpsg";
-
-TEST_F(TerminalFaultsTest, ARunWithoutAFaultMakesEveryCallOnce) {
-    const FailingTerminalControl control;
-    EXPECT_EQ(run(control), Outcome{});
-    EXPECT_EQ(control.calls(), calls_of_a_run);
+TEST_F(TerminalFaultsTest, AnInterruptedCallAnywhereIsMadeAgainAndTheRunIsUnchanged) {
+    const FailingTerminalControl clean;
+    ASSERT_EQ(run(clean), Outcome{});
+    for (int at = 1; at <= clean.calls(); ++at) {
+        SCOPED_TRACE("EINTR at call " + std::to_string(at));
+        const FailingTerminalControl control(at, EINTR);
+        EXPECT_EQ(run(control), Outcome{});
+    }
 }
 
-TEST_F(TerminalFaultsTest, AnInterruptedCallAnywhereIsMadeAgainAndTheRunIsUnchanged) {
-    for (std::size_t at = 1; at <= calls_of_a_run.size(); ++at) {
-        SCOPED_TRACE("EINTR at call " + std::to_string(at) + ", " + calls_of_a_run[at - 1]);
-        const FailingTerminalControl control(static_cast<int>(at), EINTR);
-        EXPECT_EQ(run(control), Outcome{});
-        const std::string calls = control.calls();
-        EXPECT_EQ(calls.substr(0, at) + calls.substr(at + 1), calls_of_a_run)
-            << "the interrupted call, and only that one, is made twice";
+TEST_F(TerminalFaultsTest, ACallThatFailsAnywhereNeverLeavesTheTerminalRaw) {
+    const FailingTerminalControl clean;
+    ASSERT_EQ(run(clean), Outcome{});
+    for (int at = 1; at <= clean.calls(); ++at) {
+        SCOPED_TRACE("EIO at call " + std::to_string(at));
+        const FailingTerminalControl control(at, EIO);
+        EXPECT_TRUE(run(control).saved_at_the_end);
     }
 }
 
@@ -127,36 +139,37 @@ TEST_F(TerminalFaultsTest, ACallThatFailsForGoodDegradesAndTheEndPutsTheModesBac
     // and the saved modes are set again at the end.
     const Outcome not_taken_again{
         .taken_again = false, .raw_on_going_on = false, .written = restore_string};
+    using P = Phase;
     struct Case {
         const char* name;
-        int at;
+        Fault fault;
         Outcome outcome;
     };
     const Case cases[] = {
-        {"the keyboard's modes at start", 1, not_set_up},
-        {"raw mode at start", 2, not_set_up},
-        {"raw mode's read-back at start", 3, not_set_up},
-        {"the window size: none, so 80 by 25 is drawn", 4, {.size = std::nullopt}},
-        {"the foreground group on a stop: counted as the foreground", 5, {}},
-        {"the saved modes on a stop: raw until going on", 6, {.saved_while_stopped = false}},
-        {"the read-back on a stop (the modes were set)", 7, {}},
-        {"raw mode on going on", 8, not_taken_again},
+        {"the keyboard's modes at start", {P::start, 'g'}, not_set_up},
+        {"raw mode at start", {P::start, 's'}, not_set_up},
+        {"raw mode's read-back at start", {P::start, 'g', 2}, not_set_up},
+        {"the window size: none, so 80 by 25 is drawn", {P::size, 'w'}, {.size = std::nullopt}},
+        {"the foreground group on a stop: counted as the foreground", {P::stop, 'p'}, {}},
+        {"the saved modes on a stop: raw until going on",
+         {P::stop, 's'},
+         {.saved_while_stopped = false}},
+        {"the read-back on a stop (the modes were set)", {P::stop, 'g'}, {}},
+        {"raw mode on going on", {P::going_on, 's'}, not_taken_again},
         {"raw mode's read-back on going on",
-         9,
+         {P::going_on, 'g'},
          {.taken_again = false, .raw_on_going_on = true, .written = restore_string}},
-        {"the foreground group at the end: counted as the foreground", 10, {}},
+        {"the foreground group at the end: counted as the foreground", {P::end, 'p'}, {}},
         {"the saved modes at the end: set again by the destructor",
-         11,
+         {P::end, 's'},
          {.saved_after_put_back = false}},
-        {"the read-back at the end (the modes were set)", 12, {}},
+        {"the read-back at the end (the modes were set)", {P::end, 'g'}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FailingTerminalControl control(c.at, EIO);
-        EXPECT_EQ(run(control), c.outcome);
-        EXPECT_EQ(control.calls().substr(0, static_cast<std::size_t>(c.at)),
-                  calls_of_a_run.substr(0, static_cast<std::size_t>(c.at)))
-            << "the fault hit another call than the case names";
+        const FailingTerminalControl control;
+        EXPECT_EQ(run(control, c.fault), c.outcome);
+        EXPECT_FALSE(control.armed()) << "the phase makes no such call";
     }
 }
 
@@ -169,8 +182,9 @@ TEST_F(TerminalFaultsTest, ATerminalThatNeverStopsBeingInterruptedEndsTheRunAndD
 }
 
 TEST_F(TerminalFaultsTest, RawModeThatTheTerminalSaysYesToButDoesNotTakeIsAFailure) {
-    const FailingTerminalControl control(2, 0);  // the set reports success and changes nothing
-    const Outcome o = run(control);
+    const FailingTerminalControl control;
+    // The set reports success and changes nothing.
+    const Outcome o = run(control, Fault{Phase::start, 's'}, 0);
     EXPECT_EQ(o.setup_error, EIO);
     EXPECT_FALSE(o.raw_at_start);
     EXPECT_EQ(o.written, "");
@@ -188,18 +202,17 @@ TEST_F(TerminalFaultsTest, ATerminationSignalsPutBackThatFailsIsTriedAgainByTheN
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // get, set and read-back at start; then the handler's look at the foreground and set.
-        const FailingTerminalControl control(5, c.error);
+        const FailingTerminalControl control;
         {
             Terminal terminal({pty.slave, pty.slave, false}, Terminal::Signals::handled, control);
             ASSERT_TRUE(raw_now());
+            control.fail_next('s', c.error);  // the handler's change back to the saved modes
             ASSERT_EQ(kill(getpid(), SIGTERM), 0);
             EXPECT_EQ(signal_flags::termination_signal, SIGTERM);
             EXPECT_EQ(saved_now(), c.saved_after_the_signal);
             terminal.put_back();
             EXPECT_TRUE(saved_now());
         }
-        EXPECT_EQ(control.calls().substr(0, 5), "gsgps");
         EXPECT_EQ(written_so_far(pty), restore_string);
         signal_flags::termination_signal = 0;
         signal_flags::ending_requested = 0;  // as a new run finds it

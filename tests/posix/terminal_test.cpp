@@ -273,11 +273,13 @@ TEST_F(TerminalTest, StopFromOutsideLetsGoAndGoingOnTakesItAgain) {
         setpgid(0, 0);  // a process group of its own, with its parent outside: it can stop
         Terminal terminal(descriptors(), Terminal::Signals::handled);
         if (::write(ready[1], "r", 1) != 1) _exit(10);
+        // The run's wake point: SIGTSTP only asks for the stop, which the run makes here.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (signal_flags::continued == 0) {
+        while (!stop_if_requested()) {
             if (std::chrono::steady_clock::now() > deadline) _exit(11);
             poll(nullptr, 0, 10);
         }
+        if (signal_flags::continued == 0) _exit(14);
         if (terminal.take_again() != TakeAgain::taken_again) _exit(13);
         _exit(raw_now() ? 0 : 12);
     }

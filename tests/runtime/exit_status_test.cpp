@@ -24,7 +24,7 @@ TEST(ExitStatus, TellsTheEnding) {
         {"a key with no text of its own: Unprintable error", 0x0033, 255},
         {"a class with no text: Unprintable error", 0x7705, 255},
         {"break", error::break_key, 130},
-        {"String space corrupt is numbered 0", error::string_space_corrupt, 1},
+        {"String space corrupt (class 90h) is numbered 0", 0x9000, 1},
         {"a start-up failure is numbered 0", error::first_start_up_failure, 1},
     };
     for (const Case& c : cases) {

@@ -21,8 +21,12 @@ TEST(Report, TheFileThatFailedIsNamedLast) {
               80u + 4);
 }
 
+// String space corrupt (class 90h), the one run-time failure of the table: raised by nothing
+// here, but a key of its class is still reported with its location.
+constexpr ErrorKey string_space_corrupt = 0x9000;
+
 TEST(Report, ClassOfARunTimeFailureHasALocationToo) {
-    EXPECT_EQ(report_text(error::string_space_corrupt, CallSite{0x1F3A, 0x0012}),
+    EXPECT_EQ(report_text(string_space_corrupt, CallSite{0x1F3A, 0x0012}),
               "\r\nString space corrupt in module BRISKELM at address 1F3A:0012\r\n");
 }
 
@@ -38,7 +42,7 @@ TEST(Report, LineLengths) {
     };
     const Case cases[] = {
         {error::permission_denied, 57},
-        {error::string_formula_too_complex, 66},  // the longest: never wraps on 80 columns
+        {0x0010, 66},  // String formula too complex, the longest: never wraps on 80 columns
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -74,7 +78,7 @@ TEST(KeyPrompt, DueOnlyAfterAnErrorOrBreakWithBothHandlesOnTheTerminal) {
     const Case cases[] = {
         {"error at the terminal", error::disk_full, false, false, true},
         {"break at the terminal", error::break_key, false, false, true},
-        {"run-time failure at the terminal", error::string_space_corrupt, false, false, true},
+        {"run-time failure at the terminal", string_space_corrupt, false, false, true},
         {"highest key before start-up failures", 0x97FF, false, false, true},
         {"normal end", 0, false, false, false},
         {"start-up failure", error::first_start_up_failure, false, false, false},

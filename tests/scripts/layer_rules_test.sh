@@ -42,7 +42,9 @@ plant terminal terminal/renderer.cpp '#include <unistd.h>' \
 # A header is checked as a source is; the C++ library's own ways to the system count as the
 # system's; a header included without its folder cannot be checked.
 plant core core/screen.h '#include "terminal/cp437.h"' "core/screen.h:$(line core/screen.h): includes \"terminal/cp437.h\""
-plant app app/drop_file.cpp '#include <fstream>' "app/drop_file.cpp:$(line app/drop_file.cpp): includes <fstream>"
+for header in cstdio fstream iostream filesystem csignal cstdlib clocale locale ctime thread; do
+  plant app app/drop_file.cpp "#include <$header>" "app/drop_file.cpp:$(line app/drop_file.cpp): includes <$header>"
+done
 plant files files/file_name.cpp '#include "frame.h"' "includes \"frame.h\" without its folder"
 # posix/ may include the system's headers and the terminal's, but nothing above it.
 plant posix posix/tty/terminal.cpp '#include "console/console.h"' "a header of console/, which is neither posix/"

@@ -1,14 +1,13 @@
-// A TerminalControl that makes the real calls but fails some of them: from the N-th call on
-// (counted from 1 over every kind of call), `failures` calls return the given errno without
-// reaching the terminal. An errno of 0 makes them report success without doing anything, as a
-// terminal that takes only part of a change does. It records the kinds of the calls made, one
-// letter each, to name the positions: g get_attributes, s set_attributes, w window_size,
-// p foreground_group. Safe in a signal handler, like the real calls.
+// A TerminalControl that makes the real calls but fails some of them, either by position (from
+// the N-th call on, counted from 1 over every kind of call, `failures` calls return the given
+// errno without reaching the terminal) or by kind (fail_next: the next call of a kind, or the
+// n-th next, fails once). An errno of 0 makes a call report success without doing anything, as
+// a terminal that takes only part of a change does. The kinds: g get_attributes,
+// s set_attributes, w window_size, p foreground_group. Safe in a signal handler, like the real
+// calls.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string>
+#include <optional>
 
 #include "posix/tty/terminal_control.h"
 
@@ -20,26 +19,42 @@ public:
         : fail_at_(fail_at), error_(error), failures_(failures) {}
 
     int get_attributes(int fd, termios& modes) const noexcept override {
-        return fails('g') ? error_ : real_.get_attributes(fd, modes);
+        if (const auto error = fault('g')) return *error;
+        return real_.get_attributes(fd, modes);
     }
     int set_attributes(int fd, const termios& modes) const noexcept override {
-        return fails('s') ? error_ : real_.set_attributes(fd, modes);
+        if (const auto error = fault('s')) return *error;
+        return real_.set_attributes(fd, modes);
     }
     int window_size(int fd, winsize& size) const noexcept override {
-        return fails('w') ? error_ : real_.window_size(fd, size);
+        if (const auto error = fault('w')) return *error;
+        return real_.window_size(fd, size);
     }
     int foreground_group(int fd, pid_t& group) const noexcept override {
-        return fails('p') ? error_ : real_.foreground_group(fd, group);
+        if (const auto error = fault('p')) return *error;
+        return real_.foreground_group(fd, group);
     }
 
-    // The calls made so far, one letter each, in order.
-    std::string calls() const { return std::string(kinds_.data(), recorded_); }
+    // The nth next call of this kind from now on fails once, with error.
+    void fail_next(char kind, int error, int nth = 1) const {
+        armed_kind_ = kind;
+        armed_error_ = error;
+        armed_countdown_ = nth;
+    }
+    // Whether a fail_next is still waiting for its call.
+    bool armed() const { return armed_kind_ != 0; }
+    // How many calls were made so far, of every kind.
+    int calls() const { return count_; }
 
 private:
-    bool fails(char kind) const noexcept {
+    std::optional<int> fault(char kind) const noexcept {
         ++count_;
-        if (recorded_ < kinds_.size()) kinds_[recorded_++] = kind;
-        return fail_at_ > 0 && count_ >= fail_at_ && count_ < fail_at_ + failures_;
+        if (armed_kind_ == kind && --armed_countdown_ == 0) {
+            armed_kind_ = 0;
+            return armed_error_;
+        }
+        if (fail_at_ > 0 && count_ >= fail_at_ && count_ < fail_at_ + failures_) return error_;
+        return std::nullopt;
     }
 
     const TerminalControl& real_ = system_terminal_control();
@@ -47,8 +62,9 @@ private:
     int error_;
     int failures_;
     mutable int count_ = 0;
-    mutable std::array<char, 256> kinds_{};
-    mutable std::size_t recorded_ = 0;
+    mutable char armed_kind_ = 0;
+    mutable int armed_error_ = 0;
+    mutable int armed_countdown_ = 0;
 };
 
 }  // namespace briskelm::test

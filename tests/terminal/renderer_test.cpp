@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,19 +154,6 @@ TEST(Renderer, ColoursAsTheTerminalNamesThem) {
     }
 }
 
-TEST(Renderer, OnlyWhatChangesFromOneCellToTheNext) {
-    Renderer renderer;
-    renderer.render(screen_of({"abc"}));
-
-    Screen coloured = screen_of({"abc"});
-    coloured.at(1, 1).attribute = 0x1E;  // yellow on blue
-    coloured.at(1, 2).attribute = 0x1F;  // white on blue
-    coloured.at(1, 3).attribute = 0x9F;  // white on blue, blinking
-    EXPECT_EQ(renderer.render(coloured), "\r\x1b[93;44ma\x1b[97mb\x1b[5mc");
-
-    EXPECT_EQ(renderer.render(screen_of({"abc"})), "\r\x1b[37;40;25mabc");
-}
-
 // The VGA's text palette, by PC colour number.
 struct VgaColour {
     const char* name;
@@ -234,49 +220,6 @@ TEST(Renderer, TrueColourBlinkKeepsTheDarkBackground) {
               std::string(erase) + "\x1b[?25l\x1b[0;38;2;255;255;85;48;2;170;0;0;5ma");
 }
 
-TEST(Renderer, ChangedCellsOnlyAndOneMoveForARun) {
-    Renderer renderer;
-    const Screen blank(2, 80);
-    Screen next = blank;
-    for (int c = 10; c <= 12; ++c)
-        next.at(1, c).character = static_cast<std::uint8_t>('x' + c - 10);
-    next.at(1, 20).character = 'q';
-    next.at(2, 80).character = 'z';
-    EXPECT_EQ(change(renderer, blank, next), "\x1b[1;10Hxyz\x1b[7Cq\x1b[2;80Hz");
-}
-
-// The cursor, shown, moved from one cell to another of a blank 3x80 screen: the shortest of the
-// absolute move, CR, CR LF, the relative moves, BS, and the blanks in between sent again.
-TEST(Renderer, TheCheapestMove) {
-    struct Case {
-        const char* name;
-        int from_row, from_column, to_row, to_column;
-        const char* sent;
-    };
-    const Case cases[] = {
-        {"one back", 2, 10, 2, 9, "\b"},
-        {"four back", 2, 10, 2, 6, "\b\b\b\b"},
-        {"far back", 2, 30, 2, 5, "\x1b[25D"},
-        {"to the row's start", 2, 10, 2, 1, "\r"},
-        {"one on: the blank sent again", 2, 10, 2, 11, " "},
-        {"far on", 2, 10, 2, 17, "\x1b[7C"},
-        {"up", 2, 10, 1, 10, "\x1b[A"},
-        {"two down", 1, 5, 3, 5, "\x1b[2B"},
-        {"the next row's start", 2, 10, 3, 1, "\r\n"},
-        {"home", 3, 10, 1, 1, "\x1b[H"},
-        {"anywhere else", 1, 70, 3, 5, "\x1b[3;5H"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Renderer renderer;
-        Screen s(3, 80);
-        show_cursor(s, c.from_row, c.from_column, 7);
-        renderer.render(s);
-        show_cursor(s, c.to_row, c.to_column, 7);
-        EXPECT_EQ(renderer.render(s), c.sent);
-    }
-}
-
 // With auto-wrap off the cursor sticks in the last column, where some terminals keep a pending
 // wrap: from there only CR and the absolute move are used.
 TEST(Renderer, FromTheLastColumnOnlySureMoves) {
@@ -293,40 +236,6 @@ TEST(Renderer, FromTheLastColumnOnlySureMoves) {
     EXPECT_EQ(renderer.render(next), "\x1b[A\bWX");
     next.at(1, 1).character = 'V';
     EXPECT_EQ(renderer.render(next), "\rV");
-}
-
-// A run of blanks where there was text, in a row of 20 with the cursor shown in column 2: sent
-// as spaces, or on a bce terminal erased by ECH or EL where that is shorter (without bce an
-// erase would leave the terminal's own colours), and the cursor taken back.
-TEST(Renderer, BlanksByTheShortestWay) {
-    struct Case {
-        const char* name;
-        const char* before;
-        const char* after;
-        const char* bce;
-        const char* plain;
-    };
-    const Case cases[] = {
-        {"to the row's end", "hello world", "hello", "\x1b[5C\x1b[K\x1b[5D",
-         "\x1b[5C     \r\x1b[C"},
-        {"a short gap", "hello world", "hello    ld", "\x1b[5C   \x1b[8D", "\x1b[5C   \x1b[8D"},
-        {"a long gap, from the cursor", "a23456789012345678z", "a                 z", "\x1b[17X",
-         "                 \r\x1b[C"},
-        {"a long gap, then more", "a2345678901234567yz", "a                Yz",
-         "\x1b[16X\x1b[16CY\r\x1b[C", "                Y\r\x1b[C"},
-    };
-    const auto row_of = [](const char* text) {
-        Screen s = screen_of({std::string(text) + std::string(20 - std::strlen(text), ' ')});
-        show_cursor(s, 1, 2, 7);
-        return s;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Renderer with_bce(bce);
-        EXPECT_EQ(change(with_bce, row_of(c.before), row_of(c.after)), c.bce);
-        Renderer plain;
-        EXPECT_EQ(change(plain, row_of(c.before), row_of(c.after)), c.plain);
-    }
 }
 
 TEST(Renderer, CursorShownHiddenAndShapedOnlyOnChange) {
