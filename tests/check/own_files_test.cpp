@@ -14,9 +14,10 @@ namespace {
 using test::options_with;
 
 std::vector<RunOptions> every_option() {
+    // Every format written, with the one option changed.
     const auto door32_and = [](auto change) {
         return options_with([&](RunOptions& o) {
-            o.door32 = true;
+            o.door32 = o.dorinfo = o.chain = true;
             change(o);
         });
     };
@@ -27,9 +28,12 @@ std::vector<RunOptions> every_option() {
         door32_and([](RunOptions& o) { o.minutes_left = 1; }),
         door32_and([](RunOptions& o) { o.minutes_left = 1440; }),
         door32_and([](RunOptions& o) { o.security_level = 0; }),
-        door32_and([](RunOptions& o) { o.security_level = 65535; }),
+        door32_and([](RunOptions& o) { o.security_level = 255; }),  // chain.txt's highest
+        door32_and([](RunOptions& o) { o.node = 10; }),
         door32_and([](RunOptions& o) { o.node = 255; }),
         door32_and([](RunOptions& o) { o.ansi = false; }),
+        door32_and([](RunOptions& o) { o.door_sys_lines = 31; }),
+        door32_and([](RunOptions& o) { o.door_sys_lines = 52; }),
     };
 }
 
