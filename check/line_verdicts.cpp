@@ -120,25 +120,28 @@ void minutes_like_seconds(const DropFormat& format, const std::vector<FileLine>&
                    std::string(text) + " minutes is more than a day: seconds, perhaps"});
 }
 
-// How many of the lines from `from` on (0-based, up to judged) hold the kind of the field
-// `shift` lines after their own; lines whose field is free text say nothing and are not counted.
-struct Fit {
-    int tested = 0;
-    int holding = 0;
+// For each line from which on the count is taken (0-based, up to judged): how many of the lines
+// from there on hold the kind of the field `shift` lines after their own. Lines whose field is
+// free text say nothing and are not counted. Summed from the last line back, in one pass.
+struct Fits {
+    std::vector<int> tested;
+    std::vector<int> holding;
 };
 
-Fit fit(const DropFormat& format, const std::vector<FileLine>& lines, std::size_t from,
-        std::size_t judged, int shift) {
-    Fit result;
-    for (std::size_t i = from; i < judged; ++i) {
+Fits fits_from_each_line(const DropFormat& format, const std::vector<FileLine>& lines,
+                         std::size_t judged, int shift) {
+    Fits fits{std::vector<int>(judged + 1, 0), std::vector<int>(judged + 1, 0)};
+    for (std::size_t i = judged; i-- > 0;) {
+        fits.tested[i] = fits.tested[i + 1];
+        fits.holding[i] = fits.holding[i + 1];
         const auto field = static_cast<std::ptrdiff_t>(i) + shift;
         if (field < 0 || static_cast<std::size_t>(field) >= format.lines.size()) continue;
         const FieldKind& kind = format.lines[static_cast<std::size_t>(field)].kind;
         if (kind.form == FieldForm::text) continue;
-        ++result.tested;
-        if (field_holds(kind, lines[i].text)) ++result.holding;
+        ++fits.tested[i];
+        if (field_holds(kind, lines[i].text)) ++fits.holding[i];
     }
-    return result;
+    return fits;
 }
 
 // A shift is told only where it explains many lines at once, and nearly all of them.
@@ -150,15 +153,17 @@ void line_shift_findings(const DropFormat& format, const std::vector<FileLine>& 
                          std::vector<Finding>& out) {
     // Past the format's last line (and the one after it) no line has a field to fit.
     const std::size_t judged = std::min(judged_lines(format, lines), format.lines.size() + 1);
+    const Fits own = fits_from_each_line(format, lines, judged, 0);
     int best_gain = 0;
     std::size_t best_from = 0;
     int best_shift = 0;
-    for (std::size_t from = 0; from < judged; ++from) {
-        const Fit own = fit(format, lines, from, judged, 0);
-        for (const int shift : {1, -1}) {
-            const Fit moved = fit(format, lines, from, judged, shift);
-            const int gain = moved.holding - own.holding;
-            if (gain >= best_gain && gain > 0 && moved.holding * 5 >= moved.tested * 4) {
+    for (const int shift : {1, -1}) {
+        const Fits moved = fits_from_each_line(format, lines, judged, shift);
+        for (std::size_t from = 0; from < judged && from < format.lines.size(); ++from) {
+            const int gain = moved.holding[from] - own.holding[from];
+            if (gain > 0 && gain >= best_gain &&
+                moved.holding[from] * 5 >= moved.tested[from] * 4 &&
+                (gain > best_gain || from > best_from)) {
                 best_gain = gain;
                 best_from = from;
                 best_shift = shift;
