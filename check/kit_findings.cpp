@@ -21,15 +21,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string quoted(std::string_view bytes) {
-    // Appended, not a literal in front of a temporary, for g++ 12's false -Wrestrict at -O3
-    // (GCC bug 105329, as in files/file_name.cpp).
-    std::string out(1, '`');
-    out += shown_text(bytes);
-    out += '`';
-    return out;
-}
-
 std::string field_of(const DropFormat& format, int line) {
     const DropLine* drop_line = find_drop_line(format, line);
     return drop_line != nullptr ? std::string(drop_line->field) : std::string();
@@ -42,11 +33,11 @@ std::string phrase(Quantity quantity, const Reading& reading) {
         case Quantity::ansi:
             return reading.value;
         case Quantity::user_name:
-            return "name " + quoted(reading.value);
+            return "name " + quoted_brief(reading.value);
         case Quantity::alias:
-            return "alias " + quoted(reading.value);
+            return "alias " + quoted_brief(reading.value);
         case Quantity::location:
-            return "location " + quoted(reading.value);
+            return "location " + quoted_brief(reading.value);
         case Quantity::security:
             return "security " + reading.value;
         case Quantity::minutes_left:
@@ -78,8 +69,8 @@ std::string source(const std::vector<FileLine>& lines, int line, const KitRead& 
     const std::string_view got = without_line_end(read.text);
     const auto index = static_cast<std::size_t>(line - 1);
     if (index < lines.size() && lines[index].text == got)
-        return "line " + std::to_string(line) + " is " + quoted(got);
-    return "it reads " + quoted(got) + " as line " + std::to_string(line);
+        return "line " + std::to_string(line) + " is " + quoted_brief(got);
+    return "it reads " + quoted_brief(got) + " as line " + std::to_string(line);
 }
 
 const FormatMeaning* meaning_of(DropFormatId format, Quantity quantity) {
@@ -164,7 +155,7 @@ private:
         const std::string_view graphics = read(5).text;
         const Reading minutes{false, std::to_string(c_atoi(read(4).text)), false};
         std::string says = "takes this for a DoorWay file: user ";
-        says += quoted(title_cased(first));
+        says += quoted_brief(title_cased(first));
         says += ", " + phrase(Quantity::minutes_left, minutes);
         says += !port.empty() && port.front() == '0' ? ", local" : "";
         says += !graphics.empty() && graphics.front() == 'G' ? ", ANSI" : ", ASCII";
@@ -217,7 +208,7 @@ private:
         const int own = meaning != nullptr ? drop_line_number(format_, meaning->field) : 0;
         if (own == 0 || own == rule.line) return source(lines_, rule.line, at);
         return "taken from line " + std::to_string(rule.line) + ", " +
-               field_of(format_, rule.line) + ", " + quoted(without_line_end(at.text));
+               field_of(format_, rule.line) + ", " + quoted_brief(without_line_end(at.text));
     }
 
     void apply(const KitRule& rule) {
@@ -228,7 +219,7 @@ private:
             const std::string how = kit_ == Kit::doorlib ? "panics" : "stops";
             add(rule.line, rule.severity,
                 how + " (line " + std::to_string(rule.line) +
-                    " is not a number: " + quoted(without_line_end(at.text)) + ")");
+                    " is not a number: " + quoted_brief(without_line_end(at.text)) + ")");
             return;
         }
         const std::optional<Reading> meant = meant_reading(format_, rule.quantity, lines_);

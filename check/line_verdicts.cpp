@@ -223,11 +223,8 @@ void line_value_findings(const DropFormat& format, const std::vector<FileLine>& 
         const std::string verdict = value_verdict(drop_line.kind, text);
         if (verdict.empty()) continue;
         const std::string field(drop_line.field);
-        // Appended, not a literal in front of a temporary, for g++ 12's false -Wrestrict at -O3
-        // (GCC bug 105329, as in files/file_name.cpp).
-        std::string says(1, '`');
-        says += shown_text(text);
-        says += "` ";
+        std::string says = quoted_brief(text);
+        says += ' ';
         says += verdict;
         out.push_back({static_cast<int>(i) + 1, field,
                        counts_for_doors(format, field) ? Severity::counted : Severity::note,

@@ -37,6 +37,17 @@ std::string shown_name(std::string_view name) {
     return shown(name, HighBytes::as_they_are);
 }
 
+std::string quoted_brief(std::string_view bytes) {
+    constexpr std::size_t longest = 40;
+    // Appended, not a literal in front of a temporary, for g++ 12's false -Wrestrict at -O3
+    // (GCC bug 105329, as in files/file_name.cpp).
+    std::string out(1, '`');
+    out += shown_text(bytes.size() <= longest ? bytes : bytes.substr(0, longest - 3));
+    if (bytes.size() > longest) out += "...";
+    out += '`';
+    return out;
+}
+
 std::string filled_in(std::string_view text, std::string_view value) {
     std::string out(text);
     if (const auto mark = out.find("{}"); mark != std::string::npos) out.replace(mark, 2, value);

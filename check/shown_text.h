@@ -14,6 +14,10 @@ std::string shown_text(std::string_view bytes);
 // UTF-8 as the file system holds it.
 std::string shown_name(std::string_view name);
 
+// The bytes shown between backquotes, as findings quote a line; a long line is cut to its first
+// 37 bytes and "...", as the listing shows it whole.
+std::string quoted_brief(std::string_view bytes);
+
 // A text of a table with {} standing for a value: the value put in its place.
 std::string filled_in(std::string_view text, std::string_view value);
 

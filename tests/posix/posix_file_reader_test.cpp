@@ -2,10 +2,9 @@
 // in the program's own terms, without waiting on a pipe or reading a device for ever.
 #include "posix/file_system/posix_file_reader.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
