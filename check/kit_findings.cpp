@@ -169,8 +169,8 @@ private:
             if (row.kit != kit_ || row.format != format_.id || present >= row.lines) continue;
             if (!row.only_when_line_1.empty() && first_line() != row.only_when_line_1) continue;
             add(0, Severity::counted,
-                std::string(row.says) + " (it reads " + std::to_string(present) + " lines of " +
-                    std::to_string(row.lines) + ")");
+                std::string(row.says) + " (it reads " + std::to_string(present) +
+                    (present == 1 ? " line of " : " lines of ") + std::to_string(row.lines) + ")");
             return true;
         }
         return false;
