@@ -94,6 +94,23 @@ void finish_the_job(PtySession& s, const RunRecord& record, const RunDates& date
     EXPECT_TRUE(dates.is_drop_file(read_file(directory / "DOOR.SYS"), "JOHN SMITH"));
 }
 
+// The job's side of the terminal and the program's process id, once "John" is typed at the
+// question.
+struct TypedJob {
+    std::optional<SlaveSide> slave;
+    std::string pid;
+};
+
+::testing::AssertionResult type_john_in_job(PtySession& s, const RunRecord& record, TypedJob& job) {
+    if (auto opened = SlaveSide::open(record)) job.slave.emplace(std::move(*opened));
+    if (!job.slave) return ::testing::AssertionFailure() << "the terminal was never recorded";
+    if (auto typed = type_john(s); !typed) return typed;
+    const auto pid = record.line(record.pid_file());
+    if (!pid) return ::testing::AssertionFailure() << "no process id was recorded";
+    job.pid = *pid;
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     const RunDates dates;
     RunRecord record;
@@ -101,33 +118,32 @@ TEST_F(FaultSignalsTest, AStopLetsTheTerminalGoAndGoingOnTakesItAgain) {
     // then brings the job back with fg.
     PtySession s(briskelm_as_job(dir.path(), record,
                                  {.then = "read line; fg > /dev/null; " + record_status(record)}));
-    const auto slave = SlaveSide::open(record);
-    ASSERT_TRUE(slave);
-    ASSERT_TRUE(type_john(s));
-    const auto pid = record.line(record.pid_file());
-    ASSERT_TRUE(pid);
-    const TerminalModes raw = slave->modes();
+    TypedJob job;
+    ASSERT_TRUE(type_john_in_job(s, record, job));
+    const SlaveSide& slave = *job.slave;
+    const std::string& pid = job.pid;
+    const TerminalModes raw = slave.modes();
     ASSERT_FALSE(raw.canonical_with_echo());
 
-    ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
-    ASSERT_TRUE(wait_for_state(*pid, 'T', 10s));
+    ASSERT_EQ(kill(std::stoi(pid), SIGTSTP), 0);
+    ASSERT_TRUE(wait_for_state(pid, 'T', 10s));
     {
         SCOPED_TRACE("while stopped");
-        ASSERT_TRUE(wait_for_modes_before(*slave, 5s));
-        expect_terminal_put_back(s, *slave);
+        ASSERT_TRUE(wait_for_modes_before(slave, 5s));
+        expect_terminal_put_back(s, slave);
         EXPECT_FALSE(read_file(dir / "DOOR.SYS"));
     }
 
     // Whatever else used the screen meanwhile (here: it was cleared), going on draws it again.
-    ASSERT_TRUE(clear_the_screen(s, *slave));
+    ASSERT_TRUE(clear_the_screen(s, slave));
     s.send(keys::enter);  // the shell's read; then fg
     ASSERT_TRUE(wait_for_the_run_again(s));
-    EXPECT_TRUE(wait_for_state(*pid, 'S', 5s));
-    EXPECT_EQ(slave->modes(), raw) << "raw mode again";
+    EXPECT_TRUE(wait_for_state(pid, 'S', 5s));
+    EXPECT_EQ(slave.modes(), raw) << "raw mode again";
 
     finish_the_job(s, record, dates, dir.path());
     EXPECT_TRUE(row_is(s, 10, text_row(std::string(progress) + std::string(done))));
-    expect_terminal_put_back(s, *slave);
+    expect_terminal_put_back(s, slave);
 }
 
 // Waits until the process is stopped, taking in what it writes meanwhile.
@@ -173,27 +189,26 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
             "read line; fg > /dev/null; " + record_status(record);
         PtySession s(
             briskelm_as_job_then(run_dir.path(), record, steps, c.sigttou_ignored, c.shell));
-        const auto slave = SlaveSide::open(record);
-        ASSERT_TRUE(slave);
-        ASSERT_TRUE(type_john(s));
-        const auto pid = record.line(record.pid_file());
-        ASSERT_TRUE(pid);
-        const TerminalModes raw = slave->modes();
+        TypedJob job;
+        ASSERT_TRUE(type_john_in_job(s, record, job));
+        const SlaveSide& slave = *job.slave;
+        const std::string& pid = job.pid;
+        const TerminalModes raw = slave.modes();
 
-        ASSERT_EQ(kill(std::stoi(*pid), c.stop), 0);
-        ASSERT_TRUE(wait_until_stopped(s, *pid));
+        ASSERT_EQ(kill(std::stoi(pid), c.stop), 0);
+        ASSERT_TRUE(wait_until_stopped(s, pid));
         ASSERT_TRUE(wait_watching(s, [&] {
             return record.line(record.dir / "stopped").has_value();
         })) << "the shell did not take the terminal back";
-        const TerminalModes while_stopped = slave->modes();
-        EXPECT_TRUE(clear_the_screen(s, *slave));
+        const TerminalModes while_stopped = slave.modes();
+        EXPECT_TRUE(clear_the_screen(s, slave));
         const std::size_t written_before = s.received().size();
 
         if (c.shell_continues) {
             s.send(keys::ctrl_enter);
             ASSERT_TRUE(wait_watching(s, [&] { return record.line(continued_file).has_value(); }));
         } else {
-            ASSERT_EQ(kill(std::stoi(*pid), SIGCONT), 0);
+            ASSERT_EQ(kill(std::stoi(pid), SIGCONT), 0);
         }
         {
             SCOPED_TRACE("continued in the background");
@@ -201,20 +216,20 @@ TEST_F(FaultSignalsTest, ContinuedInTheBackgroundItWaitsStoppedForTheForeground)
                 (void)wait_watching(
                     s, [] { return false; }, 500ms);  // what it draws meanwhile
             } else {
-                EXPECT_TRUE(wait_until_stopped(s, *pid)) << "it runs on in the background";
+                EXPECT_TRUE(wait_until_stopped(s, pid)) << "it runs on in the background";
             }
             std::string drawn = s.received().substr(written_before);
             std::erase_if(drawn,
                           [](char b) { return b == '\r' || b == '\n'; });  // the shell's echo
             EXPECT_EQ(drawn, "") << "drawn in the background";
-            EXPECT_EQ(slave->modes(), while_stopped) << "modes changed in the background";
+            EXPECT_EQ(slave.modes(), while_stopped) << "modes changed in the background";
         }
 
         s.send(keys::ctrl_enter);  // the shell's read; then fg
         ASSERT_TRUE(wait_for_the_run_again(s));
-        EXPECT_EQ(slave->modes(), raw) << "raw mode again";
+        EXPECT_EQ(slave.modes(), raw) << "raw mode again";
         finish_the_job(s, record, dates, run_dir.path());
-        expect_terminal_put_back(s, *slave);
+        expect_terminal_put_back(s, slave);
     }
 }
 
@@ -228,22 +243,20 @@ TEST_F(FaultSignalsTest, ATerminationEndsAJobStoppedAgainInTheBackground) {
     PtySession s(briskelm_as_job_then(
         run_dir.path(), record,
         "read line; bg > /dev/null; echo > '" + continued_file + "'; read line"));
-    const auto slave = SlaveSide::open(record);
-    ASSERT_TRUE(slave);
-    ASSERT_TRUE(type_john(s));
-    const auto pid = record.line(record.pid_file());
-    ASSERT_TRUE(pid);
-    ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
-    ASSERT_TRUE(wait_until_stopped(s, *pid));
+    TypedJob job;
+    ASSERT_TRUE(type_john_in_job(s, record, job));
+    const std::string& pid = job.pid;
+    ASSERT_EQ(kill(std::stoi(pid), SIGTSTP), 0);
+    ASSERT_TRUE(wait_until_stopped(s, pid));
     ASSERT_TRUE(wait_watching(s, [&] { return record.line(record.dir / "stopped").has_value(); }));
     s.send(keys::ctrl_enter);  // the shell's read; then bg
     ASSERT_TRUE(wait_watching(s, [&] { return record.line(continued_file).has_value(); }));
-    ASSERT_TRUE(wait_until_stopped(s, *pid)) << "it runs on in the background";
+    ASSERT_TRUE(wait_until_stopped(s, pid)) << "it runs on in the background";
 
-    ASSERT_EQ(kill(std::stoi(*pid), SIGTERM), 0);
-    ASSERT_EQ(kill(std::stoi(*pid), SIGCONT), 0);
-    EXPECT_TRUE(wait_watching(s, [&] { return process_state(*pid).value_or('Z') == 'Z'; }))
-        << "still there, in state " << process_state(*pid).value_or('-');
+    ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
+    ASSERT_EQ(kill(std::stoi(pid), SIGCONT), 0);
+    EXPECT_TRUE(wait_watching(s, [&] { return process_state(pid).value_or('Z') == 'Z'; }))
+        << "still there, in state " << process_state(pid).value_or('-');
     EXPECT_FALSE(read_file(run_dir / "DOOR.SYS"));
 }
 
@@ -267,36 +280,35 @@ TEST_F(FaultSignalsTest, ABreakWhileStoppedOrGoingOnIsShownOnceTheTerminalIsTake
         PtySession s(c.stopped_first ? briskelm_as_job_then(run_dir.path(), record, fg)
                                      : briskelm_as_job(run_dir.path(), record,
                                                        {.then = record_status(record)}));
-        const auto slave = SlaveSide::open(record);
-        ASSERT_TRUE(slave);
-        ASSERT_TRUE(type_john(s));
-        const auto pid = record.line(record.pid_file());
-        ASSERT_TRUE(pid);
-        const TerminalModes raw = slave->modes();
+        TypedJob job;
+        ASSERT_TRUE(type_john_in_job(s, record, job));
+        const SlaveSide& slave = *job.slave;
+        const std::string& pid = job.pid;
+        const TerminalModes raw = slave.modes();
 
         if (c.stopped_first) {
-            ASSERT_EQ(kill(std::stoi(*pid), SIGTSTP), 0);
-            ASSERT_TRUE(wait_until_stopped(s, *pid));
+            ASSERT_EQ(kill(std::stoi(pid), SIGTSTP), 0);
+            ASSERT_TRUE(wait_until_stopped(s, pid));
             ASSERT_TRUE(wait_watching(s, [&] {
                 return record.line(record.dir / "stopped").has_value();
             })) << "the shell did not take the terminal back";
-            ASSERT_EQ(kill(std::stoi(*pid), SIGINT), 0);
-            ASSERT_TRUE(clear_the_screen(s, *slave));
+            ASSERT_EQ(kill(std::stoi(pid), SIGINT), 0);
+            ASSERT_TRUE(clear_the_screen(s, slave));
             s.send(keys::ctrl_enter);  // the shell's read; then fg
         } else {
-            ASSERT_EQ(kill(std::stoi(*pid), SIGCONT), 0);
-            ASSERT_EQ(kill(std::stoi(*pid), SIGINT), 0);
+            ASSERT_EQ(kill(std::stoi(pid), SIGCONT), 0);
+            ASSERT_EQ(kill(std::stoi(pid), SIGINT), 0);
         }
         EXPECT_TRUE(wait_for_row(s, question_row + 1, key_prompt));
         EXPECT_TRUE(row_is(s, question_row,
                            text_row(std::string(question) + "John" + std::string(break_text))));
-        EXPECT_EQ(slave->modes(), raw) << "raw mode again";
+        EXPECT_EQ(slave.modes(), raw) << "raw mode again";
         EXPECT_TRUE(wait_watching(s, [&] {
             s.send("x");
             return record.line(record.status_file()).has_value();
         })) << "the key prompt's key does not end the run";
         EXPECT_EQ(record.line(record.status_file()), "130");
-        EXPECT_EQ(slave->modes(), slave->modes_before());  // the keys after the end echo
+        EXPECT_EQ(slave.modes(), slave.modes_before());  // the keys after the end echo
         EXPECT_FALSE(read_file(run_dir / "DOOR.SYS"));
     }
 }

@@ -20,6 +20,7 @@
 #include "e2e/terminal_cell.h"
 #include "e2e/vterm_cells.h"
 #include "support/fakes.h"
+#include "support/screen_of.h"
 #include "terminal/cp437.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_size.h"
@@ -69,14 +70,19 @@ constexpr PcKey end{0x00, 0x4F};
 constexpr PcKey right{0x00, 0x4D};
 constexpr PcKey enter{0x0D, 0x1C};
 
+// The title and the question, as the run draws them, the name's colour set.
+void ask_the_name(Console& console) {
+    draw_title_block(console);
+    console.set_colour(13, 0);
+    console.write_text(Text("What is your name? :"));
+    console.set_colour(12, 0);
+}
+
 // The screens of the run with "John Smith" typed one key at a time, Backspace at the end,
 // Home, End and Enter, as the program's Console and line editor make them.
 std::vector<Step> run_steps() {
     return presented_screens("screen", [](Console& console, test::ScriptedKeys& keys) {
-        draw_title_block(console);
-        console.set_colour(13, 0);
-        console.write_text(Text("What is your name? :"));
-        console.set_colour(12, 0);
+        ask_the_name(console);
         keys.type("John Smith", true);
         for (PcKey key : {backspace, home, end, enter}) keys.press(key, true);
         (void)edit_line(console, keys);
@@ -95,10 +101,7 @@ std::vector<Step> run_steps() {
 // way the cursor is taken over them.
 std::vector<Step> retyped_name_steps() {
     return presented_screens("retyped name", [](Console& console, test::ScriptedKeys& keys) {
-        draw_title_block(console);
-        console.set_colour(13, 0);
-        console.write_text(Text("What is your name? :"));
-        console.set_colour(12, 0);
+        ask_the_name(console);
         keys.type("abcdefgh", true);
         keys.press(home, true);
         keys.press(PcKey{0x05, 0x12}, true);  // Ctrl-E: erase to the end
@@ -402,16 +405,7 @@ TEST(RendererReplay, TakenAgainAfterAStopShowsTheModel) {
 // shortest way known for each change (a move, the cells in between sent again, an erase, only
 // the colours that change). Which way it takes is its own business.
 
-// A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
-Screen screen_of(const std::vector<std::string>& rows) {
-    Screen s(static_cast<int>(rows.size()), static_cast<int>(rows.front().size()));
-    for (int r = 1; r <= s.rows; ++r) {
-        for (int c = 1; c <= s.width; ++c) {
-            s.at(r, c).character = static_cast<std::uint8_t>(rows[r - 1][c - 1]);
-        }
-    }
-    return s;
-}
+using test::screen_of;
 
 Screen with_cursor(Screen s, int row, int column) {
     s.cursor = HardwareCursor{row, column, 7, 7};

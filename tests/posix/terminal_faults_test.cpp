@@ -107,23 +107,17 @@ protected:
     const termios saved = pty.modes();
 };
 
-TEST_F(TerminalFaultsTest, AnInterruptedCallAnywhereIsMadeAgainAndTheRunIsUnchanged) {
+// A call interrupted anywhere is made again and the run is unchanged; a call that fails for good
+// anywhere may change the run (see below), but never leaves the user's terminal raw.
+TEST_F(TerminalFaultsTest, AnyCallInterruptedIsMadeAgainAndAnyCallFailedLeavesTheTerminalAsItWas) {
     const FailingTerminalControl clean;
     ASSERT_EQ(run(clean), Outcome{});
     for (int at = 1; at <= clean.calls(); ++at) {
-        SCOPED_TRACE("EINTR at call " + std::to_string(at));
-        const FailingTerminalControl control(at, EINTR);
-        EXPECT_EQ(run(control), Outcome{});
-    }
-}
-
-TEST_F(TerminalFaultsTest, ACallThatFailsAnywhereNeverLeavesTheTerminalRaw) {
-    const FailingTerminalControl clean;
-    ASSERT_EQ(run(clean), Outcome{});
-    for (int at = 1; at <= clean.calls(); ++at) {
-        SCOPED_TRACE("EIO at call " + std::to_string(at));
-        const FailingTerminalControl control(at, EIO);
-        EXPECT_TRUE(run(control).saved_at_the_end);
+        SCOPED_TRACE("call " + std::to_string(at));
+        const FailingTerminalControl interrupted(at, EINTR);
+        EXPECT_EQ(run(interrupted), Outcome{});
+        const FailingTerminalControl failed(at, EIO);
+        EXPECT_TRUE(run(failed).saved_at_the_end);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/screen_of.h"
+
 namespace briskelm {
 namespace {
 
@@ -31,16 +33,7 @@ const std::string erase_in_colour = std::string(modes_reset) + "\x1b[0;37;40m\x1
 
 constexpr RenderOptions bce = {.erase = RenderOptions::Erase::current_background};
 
-// A screen of the given rows (all the same width) in light grey on black, cursor hidden at 1,1.
-Screen screen_of(const std::vector<std::string>& rows) {
-    Screen s(static_cast<int>(rows.size()), static_cast<int>(rows.front().size()));
-    for (int r = 1; r <= s.rows; ++r) {
-        for (int c = 1; c <= s.width; ++c) {
-            s.at(r, c).character = static_cast<std::uint8_t>(rows[r - 1][c - 1]);
-        }
-    }
-    return s;
-}
+using test::screen_of;
 
 void show_cursor(Screen& s, int row, int column, std::uint8_t start, std::uint8_t end = 7) {
     s.cursor = HardwareCursor{row, column, start, end};
