@@ -86,14 +86,24 @@ TEST_F(CheckFilesTest, ADeviceIsNotRead) {
 
 TEST_F(CheckFilesTest, ColourOnATerminalOnlyAndNeverWithNoColor) {
     write_file(dir / "door.sys", wwiv_door_sys());
-    for (const bool no_color : {false, true}) {
-        SCOPED_TRACE(no_color ? "NO_COLOR=1" : "NO_COLOR unset");
-        EnvironmentChanges environment{{"NO_COLOR", std::nullopt}};
-        if (no_color) environment["NO_COLOR"] = "1";
-        PtySession s({{briskelm_binary.string(), "--check", "door.sys"}, dir.path(), environment});
+    struct Case {
+        const char* name;
+        EnvironmentChanges environment;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"a terminal", {{"NO_COLOR", std::nullopt}}, true},
+        {"NO_COLOR=1", {{"NO_COLOR", "1"}}, false},
+        {"NO_COLOR empty", {{"NO_COLOR", ""}}, true},
+        {"TERM=dumb", {{"NO_COLOR", std::nullopt}, {"TERM", "dumb"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtySession s(
+            {{briskelm_binary.string(), "--check", "door.sys"}, dir.path(), c.environment});
         EXPECT_EQ(s.exit_status(10s), ExitStatus::exited(1));
         const bool coloured = s.received().find("\x1b[1;31mproblem") != std::string::npos;
-        EXPECT_EQ(coloured, !no_color) << s.received();
+        EXPECT_EQ(coloured, c.coloured) << s.received();
         EXPECT_NE(s.received().find("OpenDoors: takes this for a DoorWay file"), std::string::npos);
     }
 }
