@@ -4,8 +4,9 @@
 //
 // Sequences recognised:
 //   ESC [ params final       CSI: arrows, Home, End, F1-F4 (xterm), Shift-Tab, rxvt's a-d;
-//                            n ~ ^ $ @ for the numbered keys (VT220, rxvt); ;m modifiers
-//   ESC O params final       SS3: arrows, Home, End, F1-F4, rxvt's a-d, the keypad
+//                            n ~ ^ $ @ for the numbered keys (VT220, rxvt); ;m modifiers;
+//                            st's ESC [ P (Delete) and ESC [ 4 h (Insert)
+//   ESC O params final       SS3: PuTTY's Ctrl arrows, Home, End, F1-F4, rxvt's a-d, the keypad
 //   ESC [ [ A-E              the Linux console's F1-F5
 //   ESC [ row ; col R        a cursor position report, dropped
 //   ESC byte                 Alt with a key; ESC ESC [ ... is Alt with a sequence
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "terminal/cp437.h"
 #include "terminal/key_table.h"
@@ -190,6 +192,9 @@ Match csi_key(Bytes body, std::uint8_t final_byte, std::size_t length, keys::Mod
         if (!f3) return complete(length, std::nullopt);
     }
     if (p.private_marker || p.foreign) return complete(length, std::nullopt);
+    std::string whole(body.begin(), body.end());
+    whole += static_cast<char>(final_byte);
+    if (const auto key = keys::whole_csi_key(whole)) return complete(length, key_of(key, extra));
     switch (final_byte) {
         case '~':
         case '^':
@@ -238,7 +243,10 @@ Match match_ss3(Bytes b, const MatchContext& ctx, keys::Modifiers extra) {
         if (c >= 0x40 && c <= 0x7E) {
             const Parameters p = parse_parameters(b.subspan(2, i - 2));
             if (p.private_marker || p.foreign) return complete(i + 1, std::nullopt);
-            return complete(i + 1, key_of(keys::ss3_letter_key(c), extra | last_modifiers(p)));
+            std::optional<keys::SequenceKey> key = keys::ss3_letter_key(c);
+            // A modifier sent in the sequence (ESC O 2 D) replaces the one the final implies.
+            if (key && p.count > 0) key->implied = 0;
+            return complete(i + 1, key_of(key, extra | last_modifiers(p)));
         }
         if ((c < '0' || c > '9') && c != ';') return complete(i, std::nullopt);
     }

@@ -123,9 +123,12 @@ constexpr LetterSequence csi_letters[] = {
     {'c', named(N::right, shift)}, {'d', named(N::left, shift)},
 };
 
+// PuTTY sends the arrows with Ctrl as SS3 in normal cursor-key mode, which the run keeps (with
+// the mode set, other terminals send them for the plain arrows).
 constexpr LetterSequence ss3_letters[] = {
-    {'A', named(N::up)},   {'B', named(N::down)},  {'C', named(N::right)}, {'D', named(N::left)},
-    {'H', named(N::home)}, {'F', named(N::end)},
+    {'A', named(N::up, ctrl)},    {'B', named(N::down, ctrl)},
+    {'C', named(N::right, ctrl)}, {'D', named(N::left, ctrl)},
+    {'H', named(N::home)},        {'F', named(N::end)},
     {'P', named(N::f1)},   {'Q', named(N::f2)},    {'R', named(N::f3)},    {'S', named(N::f4)},
     // rxvt: Ctrl with the arrows.
     {'a', named(N::up, ctrl)},    {'b', named(N::down, ctrl)},
@@ -136,6 +139,19 @@ constexpr LetterSequence ss3_letters[] = {
     {'p', keypad('0')},  {'q', keypad('1')}, {'r', keypad('2')}, {'s', keypad('3')},
     {'t', keypad('4')},  {'u', keypad('5')}, {'v', keypad('6')}, {'w', keypad('7')},
     {'x', keypad('8')},  {'y', keypad('9')},
+};
+
+// Whole CSI sequences, parameters and final, that name a key as they stand and take no
+// modifier: st's Insert and Delete with the keypad in normal mode, as the run leaves it (its
+// terminfo's ESC [ 2 ~ and ESC [ 3 ~ come only in keypad transmit mode). They come before the
+// letters: xterm's F1 with a modifier is ESC [ 1 ; m P, and no terminal in use sends a bare
+// ESC [ P for F1.
+constexpr struct {
+    std::string_view body;  // after ESC [, the final included
+    SequenceKey key;
+} whole_csi_sequences[] = {
+    {"P", named(N::del)},
+    {"4h", named(N::insert)},
 };
 
 constexpr LetterSequence linux_console_letters[] = {
@@ -187,7 +203,10 @@ constexpr std::uint8_t letter_scan(std::uint8_t control_byte) {
 
 void add_letters(std::vector<KnownSequence>& out, std::string_view start, const auto& table) {
     for (const LetterSequence& entry : table) {
-        out.push_back({std::string(start) + static_cast<char>(entry.final_byte), entry.key});
+        const std::string bytes = std::string(start) + static_cast<char>(entry.final_byte);
+        // A whole sequence of the same bytes names another key.
+        if (whole_csi_key(std::string_view(bytes).substr(2)) && start == "\x1b[") continue;
+        out.push_back({bytes, entry.key});
     }
 }
 
@@ -209,6 +228,9 @@ std::vector<KnownSequence> known_sequences() {
     add_letters(out, "\x1b[", csi_letters);
     add_letters(out, "\x1bO", ss3_letters);
     add_letters(out, "\x1b[[", linux_console_letters);
+    for (const auto& entry : whole_csi_sequences) {
+        out.push_back({"\x1b[" + std::string(entry.body), entry.key});
+    }
     for (const auto& entry : numbered_keys) {
         out.push_back({"\x1b[" + std::to_string(entry.number) + "~", entry.key});
     }
@@ -260,6 +282,13 @@ std::optional<SequenceKey> csi_letter_key(std::uint8_t final_byte) {
 
 std::optional<SequenceKey> ss3_letter_key(std::uint8_t final_byte) {
     return find_letter(ss3_letters, final_byte);
+}
+
+std::optional<SequenceKey> whole_csi_key(std::string_view body) {
+    for (const auto& entry : whole_csi_sequences) {
+        if (entry.body == body) return entry.key;
+    }
+    return std::nullopt;
 }
 
 std::optional<SequenceKey> linux_console_key(std::uint8_t final_byte) {

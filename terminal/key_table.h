@@ -74,11 +74,14 @@ std::optional<PcKey> alt_key(std::uint8_t byte);
 // CSI finals that name a key by themselves: ESC [ A (Up), ESC [ 1;5 D (Ctrl-Left), rxvt's
 // ESC [ a (Shift-Up), ESC [ Z (Shift-Tab).
 std::optional<SequenceKey> csi_letter_key(std::uint8_t final_byte);
-// SS3 finals: ESC O P (F1), ESC O A (Up in application mode), rxvt's ESC O a (Ctrl-Up), the
-// keypad in application mode.
+// SS3 finals: ESC O P (F1), ESC O A (PuTTY's Ctrl-Up), rxvt's ESC O a (Ctrl-Up), the keypad in
+// application mode. The modifier a final implies holds for the bare form only.
 std::optional<SequenceKey> ss3_letter_key(std::uint8_t final_byte);
 // The number of a CSI sequence ended by ~ ^ $ or @: ESC [ 3~ (Del), ESC [ 15;2~ (Shift-F5).
 std::optional<SequenceKey> numbered_key(int number);
+// A CSI sequence that names a key only as a whole, given as what follows ESC [ (st's
+// ESC [ P for Delete, ESC [ 4 h for Insert).
+std::optional<SequenceKey> whole_csi_key(std::string_view body);
 // The Linux console's ESC [ [ A to E (F1 to F5).
 std::optional<SequenceKey> linux_console_key(std::uint8_t final_byte);
 

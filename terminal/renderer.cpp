@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "terminal/cp437.h"
 
@@ -44,9 +45,10 @@ constexpr std::array<Rgb, 16> vga_colours = {{
 
 constexpr std::string_view auto_wrap_off = "\x1b[?7l";
 // Origin mode off, the whole screen the scrolling region, insert mode off, the screen not
-// reversed, G0 ASCII: what a fresh terminal has, so that an earlier program's modes cannot move
-// or change a glyph.
-constexpr std::string_view modes_reset = "\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b(B";
+// reversed, normal cursor keys, G0 ASCII: what a fresh terminal has, so that an earlier
+// program's modes cannot move or change a glyph, nor make the arrows come as SS3, which PuTTY
+// sends for its Ctrl arrows.
+constexpr std::string_view modes_reset = "\x1b[?6l\x1b[r\x1b[4l\x1b[?5l\x1b[?1l\x1b(B";
 constexpr std::string_view second_set_ascii = "\x1b)B";
 constexpr std::string_view second_set_line_drawing = "\x1b)0";
 constexpr std::string_view shift_in = "\x0f";  // G0 in use, after any SO
@@ -57,10 +59,11 @@ constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 
 struct ShapeBytes {
-    std::string_view underline, block, reset;
+    std::string_view underline, block;
 };
-constexpr ShapeBytes decscusr_shapes = {"\x1b[3 q", "\x1b[1 q", "\x1b[0 q"};
-constexpr ShapeBytes linux_console_shapes = {"\x1b[?2c", "\x1b[?4c", "\x1b[?0c"};
+constexpr ShapeBytes decscusr_shapes = {"\x1b[3 q", "\x1b[1 q"};
+constexpr ShapeBytes linux_console_shapes = {"\x1b[?2c", "\x1b[?4c"};
+constexpr std::string_view linux_console_shape_reset = "\x1b[?0c";
 
 int foreground_of(std::uint8_t attribute) {
     return attribute & 0x0F;
@@ -119,6 +122,33 @@ std::string colour_parameter(RenderOptions::Colours colours, int pc_colour, bool
     return std::to_string(base + index);
 }
 
+// The model's cell under the cursor (a cursor past the last column stands on the last).
+const Cell& cell_under_cursor(const Screen& screen) {
+    return screen.at(std::clamp(screen.cursor.row, 1, screen.rows),
+                     std::clamp(screen.cursor.column, 1, screen.width));
+}
+
+// OSC 12 with the colour as rxvt-unicode takes it: the number of one of its 16 colours, the
+// cell's own, or the exact VGA colour in X's rgb:rr/gg/bb.
+std::string cursor_colour_bytes(RenderOptions::Colours colours, int pc_colour) {
+    if (colours == RenderOptions::Colours::palette16) {
+        const int index = ansi_index[static_cast<std::size_t>(pc_colour & 7)] + (pc_colour & 8);
+        return "\x1b]12;" + std::to_string(index) + "\x1b\\";
+    }
+    const Rgb& c = vga_colours[static_cast<std::size_t>(pc_colour)];
+    constexpr std::string_view hex = "0123456789abcdef";
+    std::string out = "\x1b]12;rgb";
+    char separator = ':';
+    for (const int part : {c.red, c.green, c.blue}) {
+        out += separator;
+        separator = '/';
+        out += hex[static_cast<std::size_t>(part) >> 4];
+        out += hex[static_cast<std::size_t>(part) & 0x0F];
+    }
+    out += "\x1b\\";
+    return out;
+}
+
 void add_parameter(std::string& parameters, const std::string& p) {
     if (!parameters.empty()) parameters += ';';
     parameters += p;
@@ -126,7 +156,7 @@ void add_parameter(std::string& parameters, const std::string& p) {
 
 }  // namespace
 
-Renderer::Renderer(RenderOptions options) : options_(options) {}
+Renderer::Renderer(RenderOptions options) : options_(std::move(options)) {}
 
 void Renderer::set_terminal_size(TerminalSize size) {
     if (size.rows < 1 || size.columns < 1) return;  // says nothing: keep what is known
@@ -146,13 +176,18 @@ void Renderer::invalidate() {
     attribute_.reset();
     cursor_shown_.reset();
     cursor_shape_.reset();
+    cursor_colour_.reset();
 }
 
 std::string_view Renderer::cursor_shape_reset() const {
     if (!shape_changed_) return {};
     return options_.cursor_shapes == RenderOptions::CursorShapes::linux_console
-               ? linux_console_shapes.reset
-               : decscusr_shapes.reset;
+               ? linux_console_shape_reset
+               : std::string_view(options_.shape_reset);
+}
+
+std::string_view Renderer::cursor_colour_reset() const {
+    return colour_changed_ ? std::string_view(options_.cursor_colour_reset) : std::string_view{};
 }
 
 TerminalSize Renderer::terminal_for(const Screen& screen) const {
@@ -170,7 +205,7 @@ bool Renderer::looks_right(int row, int column, const Cell& cell) {
     if (is_blank(cell.character) && is_blank(s.character)) {
         if (blinks(s.attribute) != blinks(cell.attribute)) return false;
         return !foreground_seen(row, column, cell) ||
-               foreground_of(s.attribute) == foreground_of(cell.attribute);
+               (s.foreground_kept && foreground_of(s.attribute) == foreground_of(cell.attribute));
     }
     return s.character == cell.character && s.attribute == cell.attribute;
 }
@@ -181,6 +216,10 @@ bool Renderer::foreground_seen(int row, int column, const Cell& cell) const {
 
 bool Renderer::foreground_sent(int row, int column, const Cell& cell) const {
     return foreground_seen(row, column, cell) || from_cursor_on(row, column);
+}
+
+bool Renderer::sent_not_erased(int row, int column) const {
+    return !options_.erase_keeps_foreground && cursor_cell_ == Position{row, column};
 }
 
 bool Renderer::from_cursor_on(int row, int column) const {
@@ -263,7 +302,7 @@ void Renderer::erase_terminal(const Screen& screen, std::string& out) {
     set_attribute(colours, true, out);
     out += erase_all;
     position_ = Position{1, 1};
-    for (Shown& cell : shown_) cell = Shown{' ', colours, false};
+    for (Shown& cell : shown_) cell = Shown{' ', colours, false, options_.erase_keeps_foreground};
 }
 
 void Renderer::draw_row(const Screen& screen, int row, int model_row, std::string& out) {
@@ -276,11 +315,12 @@ void Renderer::draw_row(const Screen& screen, int row, int model_row, std::strin
     };
     for (int column = next_dirty(1); column <= shown_columns_; column = next_dirty(column)) {
         const Cell& cell = wanted(column);
-        if (bce && erasable(cell)) {
+        if (bce && erasable(cell) && !sent_not_erased(row, column)) {
             // The run of blanks of this background from here, and the last of them to change.
             int run_end = column;
             while (run_end < shown_columns_ && erasable(wanted(run_end + 1)) &&
-                   background_of(wanted(run_end + 1).attribute) == background_of(cell.attribute))
+                   background_of(wanted(run_end + 1).attribute) == background_of(cell.attribute) &&
+                   !sent_not_erased(row, run_end + 1))
                 ++run_end;
             int last_dirty = column;
             for (int c = column; c <= run_end; ++c) {
@@ -338,7 +378,9 @@ void Renderer::erase_blanks(const Screen& screen, int row, int model_row, int fi
     set_attribute(colours, cursor_erased || from_cursor_on(row, first), out);
     const std::uint8_t left = *attribute_ & 0x7F;
     out += by_el < by_ech ? std::string(erase_to_row_end) : erase_cells;
-    for (int column = first; column <= last; ++column) shown(row, column) = Shown{' ', left, false};
+    for (int column = first; column <= last; ++column) {
+        shown(row, column) = Shown{' ', left, false, options_.erase_keeps_foreground};
+    }
 }
 
 void Renderer::put_cell(int row, int column, const Cell& cell, std::string& out) {
@@ -484,10 +526,7 @@ void Renderer::place_cursor(const Screen& screen, int row_offset, std::string& o
         move_to(row, column, out);
     }
 
-    // A start line in the upper half is a tall cursor (the insert shape, lower half or more);
-    // terminals have no half block, and a block is the nearest honest shape for it.
-    const CursorShape shape =
-        (cursor.start_line & 0x1F) <= 4 ? CursorShape::block : CursorShape::underline;
+    const CursorShape shape = shape_for(screen);
     if (cursor_shape_ != shape) {
         const ShapeBytes& bytes =
             options_.cursor_shapes == RenderOptions::CursorShapes::linux_console
@@ -497,10 +536,31 @@ void Renderer::place_cursor(const Screen& screen, int row_offset, std::string& o
         cursor_shape_ = shape;
         shape_changed_ = true;
     }
+    set_cursor_colour(screen, out);
     if (cursor_shown_ != true) {
         out += show_cursor;
         cursor_shown_ = true;
     }
+}
+
+Renderer::CursorShape Renderer::shape_for(const Screen& screen) const {
+    // A start line in the upper half is a tall cursor (the insert shape, lower half or more);
+    // terminals have no half block, and a block is the nearest honest shape for it.
+    if ((screen.cursor.start_line & 0x1F) <= 4) return CursorShape::block;
+    if (!options_.underline_seen_on_black &&
+        background_of(cell_under_cursor(screen).attribute) == 0) {
+        return CursorShape::block;
+    }
+    return CursorShape::underline;
+}
+
+void Renderer::set_cursor_colour(const Screen& screen, std::string& out) {
+    if (options_.cursor_colour != RenderOptions::CursorColour::set_to_cell) return;
+    const int colour = foreground_of(cell_under_cursor(screen).attribute);
+    if (cursor_colour_ == colour) return;
+    out += cursor_colour_bytes(options_.colours, colour);
+    cursor_colour_ = colour;
+    colour_changed_ = true;
 }
 
 }  // namespace briskelm

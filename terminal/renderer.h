@@ -12,6 +12,8 @@
 //   CSI r              the scrolling region is the whole screen
 //   CSI 4l             insert mode off: a glyph replaces the cell it lands on
 //   CSI ?5l            the screen not reversed: the colours are the cells' own
+//   CSI ?1l            normal cursor keys: the arrows come as CSI A to D, so that SS3 C
+//                      and D are PuTTY's Ctrl-Right and Ctrl-Left
 //   ESC ( B  ESC ) B   G0 and G1 are ASCII (on the Linux console G1 is its line-drawing set,
 //                      ESC ) 0, as its own reset leaves it and as its terminfo entry expects)
 //   SI                 G0 in use
@@ -28,6 +30,9 @@
 //   CSI ?25l / ?25h    hide / show the cursor
 //   CSI 3 SP q / CSI 1 SP q       blinking underline / blinking block cursor
 //   ESC [?2c / ESC [?4c           the Linux console's underline / lower-half cursor
+//   OSC 12 ; n ST      the cursor in the foreground of its cell, colour n of the terminal's 16
+//   OSC 12 ; rgb:rr/gg/bb ST   (or its exact VGA colour), on rxvt-unicode, which draws it in a
+//                      colour of its own; at the end its own colour as RenderOptions says
 //
 // Terminal size. The model is the PC screen (80 or 40 columns, usually 25 rows); the terminal
 // may be smaller or larger, and nothing is ever drawn outside it.
@@ -97,9 +102,25 @@ struct RenderOptions {
         default_colours,     // the terminal's own colours: blanks are sent as spaces
         current_background,  // the colours of the moment (terminfo's bce)
     };
+    // The colour the terminal draws the cursor in.
+    enum class CursorColour {
+        terminal_own,  // left to the terminal (xterm and VTE take the cell's foreground)
+        set_to_cell,   // set to the foreground of the cursor's cell by rxvt-unicode's OSC 12
+    };
     CursorShapes cursor_shapes = CursorShapes::decscusr;
     SecondCharacterSet second_set = SecondCharacterSet::ascii;
     Erase erase = Erase::default_colours;
+    // Whether an erased cell keeps the foreground of the moment, which the cursor standing on it
+    // is drawn in; tmux keeps none, so there the blank under the cursor is sent as a space.
+    bool erase_keeps_foreground = true;
+    CursorColour cursor_colour = CursorColour::terminal_own;
+    // Whether the underline cursor can be seen on a black cell; where not (mlterm draws it in
+    // its own black), the block is shown there in its place.
+    bool underline_seen_on_black = true;
+    // What puts the user's DECSCUSR shape back at the end (the Linux console has its own).
+    std::string shape_reset = "\x1b[0 q";
+    // What puts the terminal's own cursor colour back at the end, where the run set it.
+    std::string cursor_colour_reset = "\x1b]112\x07";
 };
 
 class Renderer {
@@ -117,6 +138,8 @@ public:
     std::string render(const Screen& screen);
     // What puts the user's own cursor shape back; empty while no render has changed the shape.
     std::string_view cursor_shape_reset() const;
+    // What puts the terminal's own cursor colour back; empty while no render has changed it.
+    std::string_view cursor_colour_reset() const;
     // Whether the last update left the cursor shown, as far as is known.
     bool cursor_known_shown() const { return cursor_shown_ == true; }
 
@@ -132,6 +155,7 @@ private:
         std::uint8_t character = ' ';
         std::uint8_t attribute = 0x07;
         bool plain = true;
+        bool foreground_kept = true;  // false where an erase left no foreground (tmux)
     };
     // The cursor's known place; column 0 when it stands in the last column after a glyph
     // (auto-wrap off), where some terminals keep a pending wrap: only CR or an absolute move
@@ -158,6 +182,10 @@ private:
     void put_glyph(std::uint8_t character, std::string& out);
     // Puts the cursor where the model has it, with its visibility and shape.
     void place_cursor(const Screen& screen, int row_offset, std::string& out);
+    CursorShape shape_for(const Screen& screen) const;
+    void set_cursor_colour(const Screen& screen, std::string& out);
+    // Whether the blank under the cursor must be sent as a space rather than erased.
+    bool sent_not_erased(int row, int column) const;
     Shown& shown(int row, int column);
     bool looks_right(int row, int column, const Cell& cell);
     // Whether the cell's foreground can be seen: it is a glyph, or the shown cursor of this
@@ -192,7 +220,9 @@ private:
     std::optional<std::uint8_t> attribute_;
     std::optional<bool> cursor_shown_;
     std::optional<CursorShape> cursor_shape_;
-    bool shape_changed_ = false;  // a shape has been sent since the run began
+    bool shape_changed_ = false;        // a shape has been sent since the run began
+    std::optional<int> cursor_colour_;  // the PC colour last set by OSC 12
+    bool colour_changed_ = false;       // a cursor colour has been sent since the run began
 };
 
 }  // namespace briskelm

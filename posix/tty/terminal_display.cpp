@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace briskelm {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::string_view show_cursor = "\x1b[?25h";
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options)
-    : terminal_(terminal), renderer_(options) {
+    : terminal_(terminal), renderer_(std::move(options)) {
     take_size();
 }
 
@@ -89,6 +90,7 @@ bool TerminalDisplay::write_changes(const Screen& screen) {
 
 void TerminalDisplay::tell_cursor_reset(bool cursor_shown) {
     std::string bytes(renderer_.cursor_shape_reset());
+    bytes += renderer_.cursor_colour_reset();
     if (!cursor_shown) bytes += show_cursor;
     if (bytes == cursor_reset_told_) return;
     terminal_.set_cursor_shape_reset(bytes);

@@ -35,8 +35,8 @@ private:
     bool write_changes(const Screen& screen);
     // After an update that did not reach the terminal: nothing known of what it shows.
     void forget_what_is_shown();
-    // Hands the restore the bytes that give the user the cursor back: its shape when the run
-    // changed it, and the cursor shown unless it is known to be shown already.
+    // Hands the restore the bytes that give the user the cursor back: its shape and colour
+    // when the run changed them, and the cursor shown unless it is known to be shown already.
     void tell_cursor_reset(bool cursor_shown);
 
     Terminal& terminal_;

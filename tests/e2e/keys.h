@@ -25,6 +25,11 @@ inline constexpr std::string_view ctrl_left = "\x1b[1;5D";
 inline constexpr std::string_view ctrl_right = "\x1b[1;5C";
 inline constexpr std::string_view ctrl_home = "\x1b[1;5H";
 inline constexpr std::string_view ctrl_end = "\x1b[1;5F";
+// st with the keypad in normal mode; PuTTY in normal cursor-key mode.
+inline constexpr std::string_view st_insert = "\x1b[4h";
+inline constexpr std::string_view st_delete = "\x1b[P";
+inline constexpr std::string_view putty_ctrl_left = "\x1bOD";
+inline constexpr std::string_view putty_ctrl_right = "\x1bOC";
 inline constexpr std::string_view f1 = "\x1bOP";
 inline constexpr std::string_view f2 = "\x1bOQ";
 inline constexpr std::string_view f3 = "\x1bOR";

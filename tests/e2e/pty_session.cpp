@@ -72,7 +72,13 @@ Command with_terminal_defaults(const Command& command) {
     EnvironmentChanges env = {{"TERM", "xterm-256color"},
                               {"LANG", "C.UTF-8"},
                               {"LC_ALL", std::nullopt},  // it would override LANG
-                              {"COLORTERM", std::nullopt}};
+                              {"COLORTERM", std::nullopt},
+                              // a multiplexer or terminal around the test is not the session's
+                              {"TMUX", std::nullopt},
+                              {"STY", std::nullopt},
+                              {"MLTERM", std::nullopt},
+                              {"VTE_VERSION", std::nullopt},
+                              {"KONSOLE_VERSION", std::nullopt}};
     for (const auto& [name, value] : command.environment) env[name] = value;
     result.environment = env;
     return result;

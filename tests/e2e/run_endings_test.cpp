@@ -187,8 +187,9 @@ TEST_F(RunEndingsTest, EveryEndingHandsTheTerminalBackAsItWas) {
         EXPECT_EQ(s.cell(c.next_row, 1),
                   (TerminalCell{"m", Colour::terminal_default(), Colour::terminal_default()}));
         EXPECT_TRUE(s.cursor_visible());
-        EXPECT_EQ(s.cursor_shape(), CursorShape::block);  // the terminal's default again
-        EXPECT_TRUE(s.cursor_blinking());
+        // As xterm-256color's terminfo entry (Se) puts it back: the steady block.
+        EXPECT_EQ(s.cursor_shape(), CursorShape::block);
+        EXPECT_FALSE(s.cursor_blinking());
         EXPECT_FALSE(s.alternate_screen());
     }
 }

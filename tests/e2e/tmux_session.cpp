@@ -60,10 +60,10 @@ bool TmuxSession::available() {
 TmuxSession::TmuxSession(const Command& command, TerminalSize size)
     : socket_(unique_socket_name()), size_(size) {
     // The server takes its global environment from the client that starts it.
-    client_environment_ = {{"TMUX", std::nullopt},
-                           {"LANG", "C.UTF-8"},
-                           {"LC_ALL", std::nullopt},
-                           {"COLORTERM", std::nullopt}};
+    client_environment_ = {{"TMUX", std::nullopt},        {"STY", std::nullopt},
+                           {"MLTERM", std::nullopt},      {"LANG", "C.UTF-8"},
+                           {"LC_ALL", std::nullopt},      {"COLORTERM", std::nullopt},
+                           {"VTE_VERSION", std::nullopt}, {"KONSOLE_VERSION", std::nullopt}};
     for (const auto& [name, value] : command.environment) client_environment_[name] = value;
 
     // remain-on-exit must be on before the program starts, which may end at once.

@@ -23,7 +23,7 @@ sorted() { printf '%s\n' "$@" | sort; }
 program=(g++ cmake make nlohmann-json3-dev)
 build=(pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev)
 test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
-            groff-base luit python3)
+            groff-base luit python3 screen)
 package=(dpkg-dev file lintian)
 
 # Groups given -> the packages asked for.
@@ -40,6 +40,8 @@ check_groups program "${program[@]}"
 check_groups build "${program[@]}" "${build[@]}"
 check_groups test "${program[@]}" "${build[@]}" "${test_tools[@]}"
 check_groups package "${program[@]}" "${package[@]}"
+check_groups matrix xvfb xdotool imagemagick python3 python3-pil fonts-dejavu-core dbus xterm \
+  rxvt-unicode stterm pterm mlterm kitty xfce4-terminal lxterminal konsole screen tmux
 check_groups "build test" "${program[@]}" "${build[@]}" "${test_tools[@]}"
 check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}"
 got=$(asked_for nonsense)

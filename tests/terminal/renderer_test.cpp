@@ -26,6 +26,7 @@ constexpr std::string_view modes_reset =
     "\x1b[r"             // the whole screen the scrolling region
     "\x1b[4l"            // insert mode off
     "\x1b[?5l"           // the screen not reversed
+    "\x1b[?1l"           // normal cursor keys
     "\x1b(B\x1b)B\x0f";  // G0 and G1 ASCII, G0 in use
 // The erase in the terminal's own colours, and (bce) in light grey on black.
 const std::string erase = std::string(modes_reset) + "\x1b[0m\x1b[H\x1b[2J";
@@ -322,6 +323,83 @@ TEST(Renderer, BlanksFromTheCursorOnAreSentInTheirForeground) {
     show_cursor(s, 1, 5, 6);
     Renderer at_five;
     EXPECT_EQ(at_five.render(s), erase + "\x1b[0;96;40mab  \x1b[37m  \r\x1b[4C\x1b[3 q\x1b[?25h");
+}
+
+// rxvt-unicode draws the cursor in a colour of its own: there it is set to the foreground of
+// the cell it stands on, only when that changes, and the end puts the terminal's own back.
+TEST(Renderer, TheCursorColourFollowsItsCellWhereTheTerminalTakesIt) {
+    RenderOptions options;
+    options.cursor_colour = RenderOptions::CursorColour::set_to_cell;
+    Renderer renderer(options);
+    Screen s = screen_of({"ab    "});
+    s.at(1, 3).attribute = 0x0C;  // light red on black
+    s.at(1, 5).attribute = 0x0C;
+    const struct {
+        const char* name;
+        int column;
+        std::string colour;  // the OSC 12 the update holds, if any
+    } steps[] = {
+        {"on the light red blank", 3, "\x1b]12;9\x1b\\"},
+        {"on the light grey one", 4, "\x1b]12;7\x1b\\"},
+        {"on light red again", 5, "\x1b]12;9\x1b\\"},
+        {"the same colour, the same cell", 5, ""},
+    };
+    EXPECT_EQ(renderer.cursor_colour_reset(), "");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        show_cursor(s, 1, step.column, 6);
+        const std::string update = renderer.render(s);
+        const auto osc = update.find("\x1b]");
+        EXPECT_EQ(
+            osc == std::string::npos ? "" : update.substr(osc, update.find('\\', osc) - osc + 1),
+            step.colour);
+        EXPECT_EQ(update.rfind("\x1b]"), osc);  // one colour at most
+    }
+    EXPECT_EQ(renderer.cursor_colour_reset(), options.cursor_colour_reset);
+
+    // With exact colours, the cell's VGA colour.
+    options.colours = RenderOptions::Colours::truecolor;
+    Renderer exact(options);
+    show_cursor(s, 1, 3, 6);
+    EXPECT_NE(exact.render(s).find("\x1b]12;rgb:ff/55/55\x1b\\"), std::string::npos);
+
+    // Other terminals are never sent a colour.
+    Renderer plain;
+    show_cursor(s, 1, 3, 6);
+    EXPECT_EQ(plain.render(s).find("\x1b]"), std::string::npos);
+    EXPECT_EQ(plain.cursor_colour_reset(), "");
+}
+
+// mlterm draws its underline in its own black: on a black cell the block stands in for it.
+TEST(Renderer, WhereTheUnderlineCannotBeSeenTheBlockIsShown) {
+    RenderOptions options;
+    options.underline_seen_on_black = false;
+    Renderer renderer(options);
+    Screen s = screen_of({"ab  "});
+    s.at(1, 4).attribute = 0x1F;  // white on blue
+    show_cursor(s, 1, 3, 6);
+    EXPECT_NE(renderer.render(s).find("\x1b[1 q"), std::string::npos);  // on black: the block
+    show_cursor(s, 1, 4, 6);
+    EXPECT_EQ(renderer.render(s), "\x1b[C\x1b[3 q");  // on blue: the underline
+    show_cursor(s, 1, 4, 0);
+    EXPECT_EQ(renderer.render(s), "\x1b[1 q");  // insert mode's block as everywhere
+}
+
+// tmux keeps no foreground in the cells it erases: the blank under the cursor is sent as a
+// space in its own colours, also where an erase of the row would cover it, and kept so.
+TEST(Renderer, WhereAnEraseKeepsNoForegroundTheCursorsBlankIsSent) {
+    RenderOptions options = bce;
+    options.erase_keeps_foreground = false;
+    Renderer renderer(options);
+    Screen s = screen_of({std::string(20, ' '), std::string(20, ' ')});
+    s.at(1, 1).character = 'a';
+    show_cursor(s, 1, 10, 6);
+    EXPECT_EQ(renderer.render(s), erase_in_colour + "a\x1b[8C \b\x1b[3 q\x1b[?25h");
+    EXPECT_EQ(renderer.render(s), "");
+    // A row of red blanks with the cursor in it: erased around the cursor's blank, not over it.
+    for (int column = 1; column <= 20; ++column) s.at(2, column).attribute = 0x4C;
+    show_cursor(s, 2, 10, 6);
+    EXPECT_EQ(renderer.render(s), "\r\n\x1b[41m\x1b[9X\x1b[9C\x1b[91m \x1b[K\b");
 }
 
 TEST(Renderer, GlyphsOfCodePage437) {
