@@ -1,6 +1,8 @@
 // BRISKELM: makes a DOOR.SYS drop file so that a door program can be started locally.
 // main() only wires the run's objects to their POSIX versions (posix/); start_program runs it.
 #include <fcntl.h>
+#include <string.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,19 +10,27 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/door_plan.h"
+#include "app/door_report.h"
+#include "app/drop_file.h"
 #include "app/main_sequence.h"
+#include "app/shown_text.h"
 #include "check/check_run.h"
 #include "console/console.h"
 #include "core/screen.h"
 #include "files/output_files.h"
 #include "posix/descriptor_write.h"
+#include "posix/door/door_run.h"
+#include "posix/door/door_wait.h"
 #include "posix/file_system/posix_file_reader.h"
 #include "posix/file_system/posix_file_system.h"
+#include "posix/file_system/whole_file.h"
 #include "posix/inputs/argument_reader.h"
 #include "posix/inputs/redirected_key_input.h"
 #include "posix/inputs/tty_key_input.h"
@@ -33,6 +43,7 @@
 #include "posix/tty/terminal_display.h"
 #include "runtime/exit_status.h"
 #include "runtime/start_program.h"
+#include "terminal/door_translation.h"
 
 namespace {
 
@@ -102,25 +113,24 @@ int answer_check(const CheckRequest& request) {
                         usage_exit_status);
 }
 
-}  // namespace
+// How the drop files' part of a run ended, and what the door that may follow needs of it.
+struct DropFilesMade {
+    RunResult result;
+    bool terminal_speaks_cp437 = false;
+    std::vector<DropFile> written;  // the files as the run wrote them, after end_program
+};
 
-int main(int argc, char** argv) {
-    fill_closed_standard_descriptors();
-    const std::vector<ReadArgument> arguments = read_arguments(argc, argv);
-    const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
-    if (command_line.check) return answer_check(*command_line.check);
-    if (!command_line.run) return answer_command_line(command_line);
-
+// The run as it is without a door: the title, the question, the drop files, and every ending.
+// Every object of it is gone when it returns: the terminal put back, the files closed.
+DropFilesMade make_drop_files(const CommandLine& command_line) {
     const TerminalDescriptors descriptors = choose_terminal_descriptors();
     const bool input_redirected = descriptors.input_redirected();
     const bool output_redirected = descriptors.output_redirected();
-    // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
-    std::signal(SIGXFSZ, SIG_IGN);
 
     Terminal terminal(descriptors);  // raw mode, signal handlers; put back on every ending
     if (const int error = terminal.setup_error(); error != 0) {
         report_terminal_setup_failure(error);
-        return failure_exit_status;
+        return {{failure_exit_status, 0}, false, {}};
     }
     const TerminalEnvironment environment =
         read_terminal_environment(!(input_redirected && output_redirected));
@@ -146,6 +156,90 @@ int main(int argc, char** argv) {
                          [] { return static_cast<int>(signal_flags::termination_signal); }};
     const RunResult result =
         start_program(services, [&](Frame& frame) { run_main_sequence(frame, app, texts); });
-    if (result.signal_number != 0) die_by_signal(result.signal_number);
-    return result.exit_code;
+    const bool cp437 = render_options.glyphs == RenderOptions::Glyphs::cp437_bytes;
+    if (result.exit_code != 0 || result.signal_number != 0) return {result, cp437, {}};
+    return {result, cp437, drop_files_for(texts, command_line.options)};
+}
+
+// A text of code page 437 bytes on standard error, shown as the door's screen was.
+void write_report(const std::string& report, bool terminal_speaks_cp437) {
+    if (terminal_speaks_cp437) {
+        (void)write_all(STDERR_FILENO, report);
+        return;
+    }
+    DoorOutputTranslator translator;
+    std::string shown;
+    translator.translate(report, shown);
+    (void)write_all(STDERR_FILENO, shown);
+}
+
+// The door, once the drop files are written and closed: started, run to its end, and reported
+// on. The run's status is then the door's.
+int run_door(const CommandLine& command_line, const DropFilesMade& made) {
+    const PosixFileSystem file_system;
+    const std::optional<Text> directory =
+        file_system.current_directory(file_system.current_drive());
+    if (!directory) {
+        (void)write_all(STDERR_FILENO, "briskelm: cannot tell the current directory: " +
+                                           std::string(std::strerror(errno)) + "\n");
+        return failure_exit_status;
+    }
+    const DoorPlaces places = door_places(*directory, command_line.options);
+    const bool terminal_speaks_cp437 = made.terminal_speaks_cp437;
+    const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+    const DoorPlan plan = plan_door(command_line.door, command_line.options, places, on_terminal,
+                                    terminal_speaks_cp437);
+    const DoorRun run =
+        plan.terminal == DoorTerminal::own_pseudo_terminal
+            ? run_door_on_own_terminal(plan.command, plan.task,
+                                       plan.translation == DoorTranslation::cp437_to_utf8)
+            : run_door_on_standard_handles(plan.command, plan.task);
+    if (run.terminal_error != 0) {
+        report_terminal_setup_failure(run.terminal_error);
+        return failure_exit_status;
+    }
+    if (run.start_error != 0) {
+        // As env says it: the door's name and the reason; 127 when it is not there at all.
+        (void)write_all(STDERR_FILENO, "briskelm: '" + shown_text(plan.command.front()) +
+                                           "': " + std::strerror(run.start_error) + "\n");
+        return run.start_error == ENOENT ? 127 : 126;
+    }
+    if (!command_line.door.quiet) {
+        std::string report;
+        for (const DropFile& file : made.written) {
+            report += drop_file_report(file, read_whole_file(places.directory + file.file_name));
+        }
+        const int wait_status = run.wait_status;
+        DoorEnding ending;
+        ending.exit_status = exit_status_of(wait_status);
+        if (WIFSIGNALED(wait_status)) {
+            ending.signal = WTERMSIG(wait_status);
+            if (const char* name = ::sigabbrev_np(ending.signal)) ending.signal_name = name;
+        }
+        ending.ran = run.ran;
+        report += door_ending_report(ending);
+        write_report(report, terminal_speaks_cp437);
+    }
+    if (run.termination_signal != 0) die_by_signal(run.termination_signal);
+    return exit_status_of(run.wait_status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fill_closed_standard_descriptors();
+    const std::vector<ReadArgument> arguments = read_arguments(argc, argv);
+    const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
+    if (command_line.check) return answer_check(*command_line.check);
+    if (!command_line.run) return answer_command_line(command_line);
+    // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const DropFilesMade made = make_drop_files(command_line);
+    if (made.result.signal_number != 0) die_by_signal(made.result.signal_number);
+    // After an error or a break the door is not started: the status is the run's own.
+    if (command_line.door.command.empty() || made.result.exit_code != 0) {
+        return made.result.exit_code;
+    }
+    return run_door(command_line, made);
 }

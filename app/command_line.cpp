@@ -1,23 +1,27 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/check_command_line.h"
+#include "app/door_arguments.h"
+#include "app/door_plan.h"
 #include "app/drop_file.h"
 #include "app/format_options.h"
-#include "core/hex_digits.h"
+#include "app/shown_text.h"
 
 namespace briskelm {
 
 namespace {
 
 constexpr std::string_view usage_text =
-    "Usage: briskelm [OPTION]...\n"
+    "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n"
     "  or:  briskelm --check [--json] FILE...\n"
-    "Make a DOOR.SYS drop file in the current directory, so that a door program\n"
-    "can be started locally. Asks the caller's name on the terminal (or reads it\n"
-    "from standard input), writes the drop files and shows \" Done...\".\n"
+    "Make DOOR.SYS here for a local caller whose name is asked on the terminal (or\n"
+    "read from standard input); then run DOOR, if given, on a terminal of its own,\n"
+    "with {doorsys} {door32} {dorinfo} {chain} {dir} {node} in its arguments.\n"
     "\n"
     "      --door32             also write door32.sys, for the same caller\n"
     "      --time-left=MINUTES  the minutes left, 0 to 1440 (226 when not given)\n"
@@ -29,31 +33,15 @@ constexpr std::string_view usage_text =
     "      --as=BOARD           the files as BOARD writes them; --as=help lists them\n"
     "      --check FILE...      judge drop files (exit 1: a problem, 2: unreadable)\n"
     "      --json               with --check: the findings as JSON, for scripts\n"
-    "  -h, --help               show this help and exit\n"
-    "  -V, --version            show the version and exit\n"
+    "      --utf8               the door's bytes as they are, for a UTF-8 door\n"
+    "  -q, --quiet              no report of what the door changed\n"
+    "  -h, --help, -V, --version  show this help, or the version, and exit\n"
     "\n"
-    "Exit status: 0 when the files are written; the error's number after an error\n"
-    "report (61 Disk full, 75 Path/File access error, 57 Device I/O error when the\n"
-    "keyboard cannot be read, ...); 130 after Ctrl-C; 1 when the terminal cannot be\n"
-    "put in raw mode at the start; 2 for a wrong argument.\n"
-    "\n"
+    "Exit status: 0 when the files are written; an error's number (61 Disk full,\n"
+    "75 Path/File access error, 57 Device I/O error, ...); 130 after Ctrl-C; 1 when\n"
+    "the terminal cannot be put in raw mode; 2 for a wrong argument; with a door,\n"
+    "the door's own (128+N after signal N, 126 not run, 127 not found).\n"
     "The keys, the lines of the files and every report: man briskelm\n";
-
-// The argument as the message shows it: control bytes are written as \xHH, so that an
-// argument cannot send a terminal command to the user's screen.
-std::string shown_argument(std::string_view argument) {
-    std::string shown;
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x";
-            append_hex_digits(shown, byte, 2);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 const OptionSpelling& spelling_of(Option option) {
     for (const OptionSpelling& spelling : option_table) {
@@ -81,7 +69,8 @@ std::optional<int> number_in_range(std::string_view value, const OptionSpelling&
     return static_cast<int>(number);
 }
 
-void set_option(RunOptions& options, Option option, int value) {
+void set_option(CommandLine& answer, Option option, int value) {
+    RunOptions& options = answer.options;
     switch (option) {
         case Option::door32:
             options.door32 = true;
@@ -97,6 +86,12 @@ void set_option(RunOptions& options, Option option, int value) {
             break;
         case Option::ascii:
             options.ansi = false;
+            break;
+        case Option::utf8:
+            answer.door.utf8 = true;
+            break;
+        case Option::quiet:
+            answer.door.quiet = true;
             break;
         case Option::help:
         case Option::version:
@@ -121,9 +116,8 @@ CheckedArgument checked(const ReadArgument& argument) {
     const OptionSpelling& spelling = spelling_of(argument.option);
     CheckedArgument out{argument.option, 0, std::nullopt};
     switch (argument.kind) {
-        case ReadArgument::Kind::operand:
         case ReadArgument::Kind::unrecognized:
-            out.refusal = "unrecognized argument '" + shown_argument(argument.text) + "'";
+            out.refusal = "unrecognized argument '" + shown_text(argument.text) + "'";
             return out;
         case ReadArgument::Kind::missing_value:
             out.refusal = "missing value for " + option_with_range(spelling);
@@ -132,6 +126,7 @@ CheckedArgument checked(const ReadArgument& argument) {
             out.refusal = std::string("--") + spelling.long_name + " takes no value";
             return out;
         case ReadArgument::Kind::option:
+        case ReadArgument::Kind::operand:
             break;
     }
     if (!spelling.takes_value) return out;
@@ -140,16 +135,33 @@ CheckedArgument checked(const ReadArgument& argument) {
         out.value = format.value;
         if (format.refusal)
             out.refusal =
-                "invalid value '" + shown_argument(argument.text) + "' for " + *format.refusal;
+                "invalid value '" + shown_text(argument.text) + "' for " + *format.refusal;
         return out;
     }
     if (const std::optional<int> number = number_in_range(argument.text, spelling)) {
         out.value = *number;
     } else {
-        out.refusal = "invalid value '" + shown_argument(argument.text) + "' for " +
-                      option_with_range(spelling);
+        out.refusal =
+            "invalid value '" + shown_text(argument.text) + "' for " + option_with_range(spelling);
     }
     return out;
+}
+
+bool given(std::span<const CheckedArgument> read, Option option) {
+    return std::ranges::any_of(read,
+                               [option](const CheckedArgument& a) { return a.option == option; });
+}
+
+// The options that only a door uses, without a door, are refused like a wrong option.
+std::optional<std::string> door_option_refusal(std::span<const CheckedArgument> read,
+                                               std::span<const std::string> door) {
+    if (!door.empty()) return std::nullopt;
+    for (const Option option : {Option::utf8, Option::quiet}) {
+        if (given(read, option)) {
+            return std::string("--") + spelling_of(option).long_name + " needs a door";
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -168,11 +180,19 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
     // --help, refuses the whole line.
     std::vector<CheckedArgument> read;
     read.reserve(arguments.size());
+    std::vector<std::string> door;
     for (const ReadArgument& argument : arguments) {
+        if (argument.kind == ReadArgument::Kind::operand) {
+            door.push_back(argument.text);
+            continue;
+        }
         read.push_back(checked(argument));
         if (read.back().refusal) return refused_command_line(*read.back().refusal);
     }
+    if (const auto refusal = door_option_refusal(read, door)) return refused_command_line(*refusal);
+    if (const auto refusal = placeholder_refusal(door)) return refused_command_line(*refusal);
     CommandLine answer;
+    answer.door.command = std::move(door);
     for (const CheckedArgument& argument : read) {
         if (argument.option == Option::help || argument.option == Option::version) {
             answer.run = false;
@@ -186,9 +206,14 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
             answer.standard_output = board_list_text();
             return answer;
         }
-        set_option(answer.options, argument.option, argument.value);
+        set_option(answer, argument.option, argument.value);
     }
     if (const std::optional<std::string> refusal = unwritable_drop_files(answer.options))
+        return refused_command_line(*refusal);
+    // A placeholder must name a file that the options write; the directory does not matter.
+    const DoorPlaces places = door_places("/", answer.options);
+    if (const std::optional<std::string> refusal =
+            placeholder_refusal(answer.door.command, &places))
         return refused_command_line(*refusal);
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/door_request.h"
 #include "app/run_options.h"
 #include "core/option_table.h"
 
@@ -26,6 +27,7 @@ struct CommandLine {
     bool run = true;
     RunOptions options;
     std::optional<CheckRequest> check;  // --check: run is false, and the files are judged
+    DoorRequest door;  // the door to start once the drop files are written; none when empty
     std::string standard_output;
     std::string standard_error;
     int exit_status = 0;
@@ -34,10 +36,12 @@ struct CommandLine {
 // Status of a refused argument, as for any command's usage error.
 inline constexpr int usage_exit_status = 2;
 
-// Every argument is looked at before any is acted on: the first one wrong (an operand, an
-// unknown option, a value missing, unwanted, not a number or out of range) refuses the whole
-// command line. Otherwise -h/--help or -V/--version, whichever comes first, is answered; else
-// the run's options are those given, the last of a repeated option winning.
+// Every argument is looked at before any is acted on: the first one wrong (an unknown option,
+// a value missing, unwanted, not a number or out of range, a door's placeholder that the run
+// cannot fill, a door's option without a door) refuses the whole command line. The first
+// operand and everything after it are the door's words. Otherwise -h/--help or -V/--version,
+// whichever comes first, is answered; else the run's options are those given, the last of a
+// repeated option winning.
 // With --check (or --json) the command line is read as a check's (check_command_line.h).
 CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version);
 

@@ -20,6 +20,9 @@ enum class Option {
     chain,
     doorsys,
     as_board,
+    // The door's options.
+    utf8,
+    quiet,
     // briskelm --check [--json] FILE...: the operands are drop files to judge.
     check,
     json,
@@ -34,7 +37,7 @@ struct OptionSpelling {
     int highest;
 };
 
-inline constexpr std::array<OptionSpelling, 13> option_table = {{
+inline constexpr std::array<OptionSpelling, 15> option_table = {{
     {Option::help, "help", 'h', false, 0, 0},
     {Option::version, "version", 'V', false, 0, 0},
     {Option::door32, "door32", '\0', false, 0, 0},
@@ -47,6 +50,9 @@ inline constexpr std::array<OptionSpelling, 13> option_table = {{
     {Option::chain, "chain", '\0', false, 0, 0},
     {Option::doorsys, "doorsys", '\0', true, 31, 52},
     {Option::as_board, "as", '\0', true, 0, 0},
+    // The door's options.
+    {Option::utf8, "utf8", '\0', false, 0, 0},
+    {Option::quiet, "quiet", 'q', false, 0, 0},
     // briskelm --check [--json] FILE...
     {Option::check, "check", '\0', false, 0, 0},
     {Option::json, "json", '\0', false, 0, 0},
@@ -57,7 +63,7 @@ struct ReadArgument {
     enum class Kind {
         option,          // a known option, with its value when it takes one
         unrecognized,    // an option unknown or abbreviated: text is the argument
-        operand,         // an argument that is no option (after "--", every one): text is it
+        operand,         // the first operand and every argument after it: the door's words
         missing_value,   // an option that takes a value came last, without one
         unwanted_value,  // --door32=X: a value given to an option that takes none
     };

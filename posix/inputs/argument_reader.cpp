@@ -59,10 +59,6 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
     static const std::string letters = short_options();
     std::vector<ReadArgument> read;
     if (argc < 2) return read;
-    const auto operand = [&](const char* argument) {
-        read.push_back(
-            {ReadArgument::Kind::operand, Option::help, argument != nullptr ? argument : ""});
-    };
     const auto unrecognized = [&](const char* argument) {
         read.push_back(
             {ReadArgument::Kind::unrecognized, Option::help, argument != nullptr ? argument : ""});
@@ -82,9 +78,10 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
         const int code =
             getopt_long(argc, argv, letters.c_str(), long_options.entries.data(), nullptr);
         if (code == -1) break;
-        if (code == 1) {
-            operand(optarg);
-            continue;
+        if (code == 1) {  // the first operand: it and everything after it are the door's
+            read.push_back(
+                {ReadArgument::Kind::operand, Option::help, optarg != nullptr ? optarg : ""});
+            break;
         }
         // On a refusal optopt tells the option: its code, or the unknown letter; 0 for an
         // unknown long option.
@@ -103,8 +100,10 @@ std::vector<ReadArgument> read_arguments(int argc, char* const argv[]) {
                 {ReadArgument::Kind::option, spelling->option, optarg != nullptr ? optarg : ""});
         }
     }
-    // After "--" every argument is an operand.
-    for (int i = optind; i < argc; ++i) operand(argv[i]);
+    // After the first operand, or after "--", every argument is an operand, options included.
+    for (int i = optind; i < argc; ++i) {
+        read.push_back({ReadArgument::Kind::operand, Option::help, argv[i]});
+    }
     return read;
 }
 

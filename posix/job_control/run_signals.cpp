@@ -47,6 +47,10 @@ void on_resize(int, siginfo_t*, void*) {
     signal_flags::resized = 1;
 }
 
+void on_child(int, siginfo_t*, void*) {
+    signal_flags::child_changed = 1;
+}
+
 void on_crash(int signo, siginfo_t* info, void*);
 
 struct Handling {
@@ -59,7 +63,7 @@ struct Handling {
 };
 
 // Every signal the run handles, the one list from which every set is made.
-const std::array<Handling, 12> handlings = {{
+const std::array<Handling, 13> handlings = {{
     {SIGINT, on_interrupt, true, true},
     {SIGTERM, on_termination, true, true},
     {SIGHUP, on_termination, true, true},
@@ -67,6 +71,8 @@ const std::array<Handling, 12> handlings = {{
     {SIGTSTP, on_stop, true, true},
     {SIGCONT, on_continue, false, true},
     {SIGWINCH, on_resize, false, true},
+    // Never left ignored: an ignored SIGCHLD would have the kernel reap a door unseen.
+    {SIGCHLD, on_child, false, true},
     {SIGPIPE, nullptr, false, false},
     {SIGSEGV, on_crash, false, false},
     {SIGBUS, on_crash, false, false},

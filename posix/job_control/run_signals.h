@@ -10,6 +10,7 @@
 //   SIGCONT          sets signal_flags::continued: the terminal counts as let go (a SIGSTOP
 //                    tells nothing) until the run takes it again and draws it in full
 //   SIGWINCH         signal_flags::resized
+//   SIGCHLD          signal_flags::child_changed: a door may have ended
 // SIGINT, SIGTERM and SIGHUP also set signal_flags::ending_requested: redirected output that
 // must wait is dropped from then on.
 // Only the deadly signals act in their handlers (the terminal put back at once, whatever the

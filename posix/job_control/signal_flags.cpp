@@ -8,6 +8,7 @@ volatile std::sig_atomic_t ending_requested = 0;
 volatile std::sig_atomic_t stop_requested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t child_changed = 0;
 
 namespace {
 

@@ -24,6 +24,9 @@ extern volatile std::sig_atomic_t stop_requested;
 extern volatile std::sig_atomic_t continued;
 // SIGWINCH: the window's size may have changed. Taken only through take_resized.
 extern volatile std::sig_atomic_t resized;
+// SIGCHLD: a child (the door) has ended, or stopped; the door's waits wake for it through
+// input_wait.h's WakeAlso and clear it when they look.
+extern volatile std::sig_atomic_t child_changed;
 
 // True when the flag was set since the last call. Each is cleared as it is taken, before the
 // repaint is done, so that a signal during the repaint asks for another one.

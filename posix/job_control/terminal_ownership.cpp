@@ -212,6 +212,9 @@ void let_go() {
 }
 
 bool take_continued() {
+    // Looked at first without a hold: every wait asks, and a SIGCONT that comes after the look
+    // is taken by the next one, as one that came after the answer would be.
+    if (signal_flags::continued == 0) return false;
     const SignalBlock held(held_signals());
     if (!signal_flags::take_continued()) return false;
     if (point.state == taken) point.state = let_go_now;

@@ -29,6 +29,10 @@ ReadArgument unrecognized(std::string text) {
     return {Kind::unrecognized, Option::help, std::move(text)};
 }
 
+ReadArgument operand(std::string text) {
+    return {Kind::operand, Option::help, std::move(text)};
+}
+
 std::string refusal(const std::string& message) {
     return "briskelm: " + message + "\nTry 'briskelm --help'.\n";
 }
@@ -101,7 +105,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
         std::string starts;
     };
     const Case cases[] = {
-        {"help", {option(Option::help)}, "Usage: briskelm [OPTION]...\n"},
+        {"help", {option(Option::help)}, "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n"},
         {"version", {option(Option::version)}, "briskelm 9.8.7\n"},
         {"the first of the two",
          {option(Option::version), option(Option::help)},
@@ -145,8 +149,8 @@ TEST(CommandLine, AWrongArgumentAnywhereIsRefusedOnStandardError) {
         std::string message;
     };
     const Case cases[] = {
-        {"an operand", {unrecognized("DOOR.SYS")}, "unrecognized argument 'DOOR.SYS'"},
-        {"an empty operand", {unrecognized("")}, "unrecognized argument ''"},
+        {"an unknown option", {unrecognized("--bogus")}, "unrecognized argument '--bogus'"},
+        {"an empty argument", {unrecognized("")}, "unrecognized argument ''"},
         {"no terminal command reaches the screen",
          {unrecognized("a\x1b[2Jb\x7f")},
          "unrecognized argument 'a\\x1B[2Jb\\x7F'"},
@@ -157,7 +161,22 @@ TEST(CommandLine, AWrongArgumentAnywhereIsRefusedOnStandardError) {
         {"after a good option",
          {option(Option::ascii), unrecognized("x")},
          "unrecognized argument 'x'"},
-        {"the first of two", {unrecognized("a"), unrecognized("b")}, "unrecognized argument 'a'"},
+        {"the first of two",
+         {unrecognized("-a"), unrecognized("-b")},
+         "unrecognized argument '-a'"},
+        {"an unknown placeholder of the door",
+         {operand("./door"), operand("-D{doorsys}{bogus}")},
+         "unknown placeholder '{bogus}' for the door ({doorsys} {door32} {dorinfo} {chain} {dir} "
+         "{node})"},
+        {"an unknown placeholder even after help",
+         {option(Option::help), operand("./door"), operand("{DOORSYS}")},
+         "unknown placeholder '{DOORSYS}' for the door ({doorsys} {door32} {dorinfo} {chain} {dir} "
+         "{node})"},
+        {"door32.sys not written",
+         {operand("./door"), operand("{door32}")},
+         "{door32} needs --door32"},
+        {"--utf8 without a door", {option(Option::utf8)}, "--utf8 needs a door"},
+        {"--quiet without a door", {option(Option::quiet)}, "--quiet needs a door"},
         {"a missing value",
          {{Kind::missing_value, Option::node, {}}},
          "missing value for --node (1 to 255)"},
@@ -179,6 +198,21 @@ TEST(CommandLine, AWrongArgumentAnywhereIsRefusedOnStandardError) {
         EXPECT_EQ(answer.standard_output, "");
         EXPECT_EQ(answer.standard_error, refusal(c.message));
     }
+}
+
+TEST(CommandLine, TheFirstOperandAndEverythingAfterItAreTheDoorsWords) {
+    const CommandLine answer =
+        read({option(Option::door32), option(Option::quiet), operand("./door"), operand("--help"),
+              operand("-D"), operand("{door32}"), operand("{not a word}")});
+    EXPECT_TRUE(answer.run);
+    EXPECT_TRUE(answer.options.door32);
+    EXPECT_EQ(answer.door,
+              (DoorRequest{{"./door", "--help", "-D", "{door32}", "{not a word}"}, false, true}));
+    EXPECT_EQ(answer.standard_output, "");
+    EXPECT_EQ(answer.standard_error, "");
+    const CommandLine utf8 = read({option(Option::utf8), operand("door")});
+    EXPECT_EQ(utf8.door, (DoorRequest{{"door"}, true, false}));
+    EXPECT_EQ(read({}).door, DoorRequest{});
 }
 
 TEST(CommandLine, AValueMustBeADecimalNumberInTheOptionsRange) {
@@ -215,10 +249,6 @@ TEST(CommandLine, AValueMustBeADecimalNumberInTheOptionsRange) {
 
 namespace briskelm {
 namespace {
-
-ReadArgument operand(std::string text) {
-    return {ReadArgument::Kind::operand, Option::help, std::move(text)};
-}
 
 // briskelm --check [--json] FILE...: the operands are the files, in order; nothing is run.
 TEST(CheckCommandLine, TheOperandsAreTheFilesToJudge) {

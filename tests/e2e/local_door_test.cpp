@@ -1,12 +1,12 @@
-// The local door test as a door author runs it on a UTF-8 terminal: BRISKELM, and when it
-// succeeds a door under luit, which turns the door's code page 437 text into UTF-8. The door is
-// a fixture of our own (fixtures/greeting_door.sh) that reads DOOR.SYS or door32.sys and greets
-// the caller in a double-line box (a plain ASCII one for a caller without ANSI, which needs no
-// luit), with the minutes left; the whole line runs in tmux, whose screen the test reads back.
+// The local door test as a door author runs it on a UTF-8 terminal: one command, BRISKELM with
+// the door as its operands, which starts the door once the drop file is written and shows its
+// code page 437 text as UTF-8. The door is a fixture of our own (fixtures/greeting_door.sh) that
+// reads DOOR.SYS or door32.sys and greets the caller in a double-line box (a plain ASCII one for
+// a caller without ANSI), with the minutes left; the whole line runs in tmux, whose screen the
+// test reads back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,54 +29,16 @@ const std::filesystem::path greeting_door =
 // What the shell prints once the line has finished, with the line's status.
 constexpr std::string_view line_ended = "door line ended: ";
 
-// Whether the door runs under luit, as it must for its code page 437 text. Plain ASCII (a
-// caller without ANSI) is shown as it is, so a door that writes only that runs without luit,
-// and so does a door line that must not start the door at all.
-enum class UnderLuit { yes, no };
-
-// The line as the user types it, BRISKELM as "$0" with its options and the door as "$1"; the
-// door gets the drop file's full path, as doors on Linux need it.
+// The line as the user types it, BRISKELM as "$0" with its options, and the door as "$1" with
+// the placeholder of the drop file's full path, as doors on Linux need it.
 Command door_line(const std::filesystem::path& directory, std::string_view options = {},
-                  std::string_view drop_file = "DOOR.SYS", UnderLuit luit = UnderLuit::yes) {
-    const std::string door_runner = luit == UnderLuit::yes ? "luit -encoding CP437 " : "";
+                  std::string_view placeholder = "{doorsys}") {
     return {{"/bin/sh", "-c",
-             "\"$0\" " + std::string(options) + " && " + door_runner + "\"$1\" \"$PWD/" +
-                 std::string(drop_file) + "\"; echo \"" + std::string(line_ended) + "$?\"",
+             "\"$0\" " + std::string(options) + " \"$1\" " + std::string(placeholder) +
+                 "; echo \"" + std::string(line_ended) + "$?\"",
              briskelm_binary.string(), greeting_door.string()},
             directory,
             {}};
-}
-
-// What luit -encoding CP437 shows for C9 CD BB, the top of a double-line box in code page
-// 437: the screen's rows that are not blank, ╔═╗ where it translates. nullopt when luit is not
-// installed. Asked once, in a tmux pane, as luit needs a terminal.
-const std::optional<std::string>& luit_shows_box_top() {
-    static const std::optional<std::string> shows = []() -> std::optional<std::string> {
-        TmuxSession s({{"/bin/sh", "-c",
-                        "command -v luit >/dev/null || exit 127;"
-                        " exec luit -encoding CP437 printf '\\311\\315\\273'"},
-                       {},
-                       {}});
-        if (s.exit_status(5s) == ExitStatus::exited(127)) return std::nullopt;
-        std::string text;
-        for (int row = 1; row <= 25; ++row) {
-            const std::string line = trimmed_row(s, row);
-            if (!line.empty()) text += line + "\n";
-        }
-        return text;
-    }();
-    return shows;
-}
-
-// Why the door test cannot run here, if it cannot.
-std::optional<std::string> why_no_door_test_here() {
-    if (!TmuxSession::available()) return "tmux is not installed";
-    const auto& shows = luit_shows_box_top();
-    if (!shows) return "luit is not installed";
-    if (shows->find("\u2554\u2550\u2557") == std::string::npos) {
-        return "luit here does not turn code page 437 into UTF-8; for C9 CD BB it shows\n" + *shows;
-    }
-    return std::nullopt;
 }
 
 // The door's pens: ESC[1;36m for the box, ESC[1;33m for the greeting, read back by tmux as
@@ -122,31 +84,32 @@ class LocalDoorTest : public InTempDir {};
 }
 
 TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInABoxOfUnicodeGlyphs) {
-    if (const auto why = why_no_door_test_here()) GTEST_SKIP() << *why;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     struct Case {
         const char* name;
         std::string typed;
         std::string greeted;  // as the door shows the drop file's name
         std::string options;
-        std::string drop_file;
+        std::string placeholder;
         std::string minutes_left;
     };
     const Case cases[] = {
-        {"a plain name", "John Smith", "JOHN SMITH", "", "DOOR.SYS", "226"},
+        {"a plain name", "John Smith", "JOHN SMITH", "", "{doorsys}", "226"},
         // The letters go into DOOR.SYS as code page 437 bytes (upper case leaves them), and
-        // come back through luit as the letters typed.
+        // come back on the door's screen as the letters typed.
         {"letters of code page 437", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER", "",
-         "DOOR.SYS", "226"},
-        {"the time left of DOOR.SYS", "John Smith", "JOHN SMITH", "--time-left=5", "DOOR.SYS", "5"},
-        {"door32.sys", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER", "--door32",
-         "door32.sys", "226"},
+         "{doorsys}", "226"},
+        {"the time left of DOOR.SYS", "John Smith", "JOHN SMITH", "--time-left=5", "{doorsys}",
+         "5"},
+        {"door32.sys", "J\u00fcrgen M\u00fcller", "J\u00fcRGEN M\u00fcLLER", "--door32", "{door32}",
+         "226"},
         {"door32.sys with a time left", "John Smith", "JOHN SMITH", "--door32 --time-left=1440",
-         "door32.sys", "1440"},
+         "{door32}", "1440"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir run_dir;
-        TmuxSession s(door_line(run_dir.path(), c.options, c.drop_file));
+        TmuxSession s(door_line(run_dir.path(), c.options, c.placeholder));
         ASSERT_TRUE(answer_question(s, c.typed));
 
         const std::string greeting = " Hello, " + c.greeted + "! ";
@@ -165,15 +128,13 @@ TEST_F(LocalDoorTest, DoorGreetsTheCallerOfTheDropFileInABoxOfUnicodeGlyphs) {
 }
 
 // A caller without ANSI: the door reads so from either file and draws no control sequence, so
-// the plain box stands below what BRISKELM left on the screen. Its text is plain ASCII, so the
-// door runs without luit, and the case needs only tmux.
+// the plain box stands below what BRISKELM left on the screen.
 TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    for (const std::string drop_file : {"DOOR.SYS", "door32.sys"}) {
-        SCOPED_TRACE(drop_file);
+    for (const std::string placeholder : {"{doorsys}", "{door32}"}) {
+        SCOPED_TRACE(placeholder);
         TempDir run_dir;
-        TmuxSession s(
-            door_line(run_dir.path(), "--door32 --time-left=5 --ascii", drop_file, UnderLuit::no));
+        TmuxSession s(door_line(run_dir.path(), "--door32 --time-left=5 --ascii", placeholder));
         ASSERT_TRUE(answer_question(s, "John Smith"));
         ASSERT_TRUE(s.wait_for(
             [&] {
@@ -196,8 +157,7 @@ TEST_F(LocalDoorTest, DoorSeesACallerWithoutAnsi) {
 TEST_F(LocalDoorTest, DoorDoesNotStartAfterARunThatEndsInAnError) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     std::filesystem::create_directory(dir / "DOOR.SYS");  // Path/File access error
-    // Without luit, which would hide a door that started by failing itself where it is missing.
-    TmuxSession s(door_line(dir.path(), {}, "DOOR.SYS", UnderLuit::no));
+    TmuxSession s(door_line(dir.path()));
     ASSERT_TRUE(answer_question(s, "John Smith"));
     ASSERT_TRUE(wait_for_row(s, 13, key_prompt));
     ASSERT_TRUE(let_the_pause_pass(s));

@@ -1,7 +1,7 @@
 // The program's arguments, given to the real binary: --help and --version answer on standard
-// output, a wrong argument anywhere (an operand, an unknown option, a bad value) is refused on
-// standard error with status 2. None of them draws anything, changes the terminal or touches a
-// file.
+// output, a wrong argument anywhere (an unknown option, a bad value, a door's placeholder that
+// the run cannot fill) is refused on standard error with status 2. None of them draws anything,
+// changes the terminal or touches a file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,21 +34,27 @@ struct Case {
     int status;
 };
 
+const std::string placeholders = "{doorsys} {door32} {dorinfo} {chain} {dir} {node}";
+
+const std::string usage = "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n";
+
 const Case cases[] = {
-    {{"-h"}, "Usage: briskelm [OPTION]...\n", "", 0},
-    {{"--help"}, "Usage: briskelm [OPTION]...\n", "", 0},
+    {{"-h"}, usage, "", 0},
+    {{"--help"}, usage, "", 0},
     {{"-V"}, "briskelm " BRISKELM_VERSION "\n", "", 0},
     {{"--version"}, "briskelm " BRISKELM_VERSION "\n", "", 0},
-    {{"--node=4", "--ascii", "-h"}, "Usage: briskelm [OPTION]...\n", "", 0},
+    {{"--node=4", "--ascii", "-h"}, usage, "", 0},
     {{"-x"}, "", refusal_of_x, 2},
     {{long_group}, "", refusal("unrecognized argument '" + long_group + "'"), 2},
-    {{"DOOR.SYS"}, "", refusal("unrecognized argument 'DOOR.SYS'"), 2},
-    {{"--", "John"}, "", refusal("unrecognized argument 'John'"), 2},
-    // After "--" an option is an operand: refused, not answered.
-    {{"--", "-h"}, "", refusal("unrecognized argument '-h'"), 2},
-    {{"--", "--door32"}, "", refusal("unrecognized argument '--door32'"), 2},
-    {{"--door32", "John"}, "", refusal("unrecognized argument 'John'"), 2},  // option, operand
-    {{"John", "--door32"}, "", refusal("unrecognized argument 'John'"), 2},  // operand, option
+    // A door's placeholder that the run cannot fill is refused like a wrong option, before any
+    // file is touched.
+    {{"./door", "-D{doorsys}", "{drop}"},
+     "",
+     refusal("unknown placeholder '{drop}' for the door (" + placeholders + ")"),
+     2},
+    {{"--", "./door", "{door32}"}, "", refusal("{door32} needs --door32"), 2},
+    {{"--utf8"}, "", refusal("--utf8 needs a door"), 2},
+    {{"-q"}, "", refusal("--quiet needs a door"), 2},
     {{"--help", "--bogus"}, "", refusal("unrecognized argument '--bogus'"), 2},
     {{"--node=3", "--node=256"}, "", refusal("invalid value '256' for --node (1 to 255)"), 2},
     {{"--node="}, "", refusal("invalid value '' for --node (1 to 255)"), 2},
@@ -121,7 +127,7 @@ TEST(RunArgumentsTest, AtATerminalNothingIsDrawnAndNoModeChanged) {
         EXPECT_TRUE(row_is(s, 1, text_row("shell line")));
         EXPECT_TRUE(row_is(s, 2,
                            text_row(argument == "-x" ? "briskelm: unrecognized argument '-x'"
-                                                     : "Usage: briskelm [OPTION]...")));
+                                                     : usage.substr(0, usage.size() - 1))));
         EXPECT_NE(s.screen_text().find("modes kept"), std::string::npos);
         EXPECT_EQ(s.screen_text().find("What is your name?"), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -65,9 +65,11 @@ const Case cases[] = {
     {"a group with several unknown letters is refused once",
      {"-xhyx", "-zz"},
      {unrecognized("-xhyx"), option(Option::help), unrecognized("-zz")}},
-    {"an operand in its place among options",
-     {"--ascii", "name", "--door32"},
-     {option(Option::ascii), operand("name"), option(Option::door32)}},
+    // The first operand starts the door's words: the options after it are the door's.
+    {"options after the first operand are operands",
+     {"--ascii", "./door", "--door32", "-D", "{doorsys}", "--", "-h"},
+     {option(Option::ascii), operand("./door"), operand("--door32"), operand("-D"),
+      operand("{doorsys}"), operand("--"), operand("-h")}},
     {"after -- every argument is an operand",
      {"--ascii", "--", "-h", "--door32"},
      {option(Option::ascii), operand("-h"), operand("--door32")}},
@@ -97,6 +99,9 @@ const Case cases[] = {
     {"short forms of long-only options do not exist",
      {"-n", "5"},
      {unrecognized("-n"), operand("5")}},
+    {"the door's own options",
+     {"-q", "--utf8", "--quiet"},
+     {option(Option::quiet), option(Option::utf8), option(Option::quiet)}},
 };
 
 TEST(ArgumentReaderTest, ReadsEveryArgumentInItsPlace) {
@@ -115,11 +120,14 @@ TEST(ArgumentReaderTest, EachReadingStartsAfreshAndPrintsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(ArgumentReaderTest, OptionsAfterAnOperandAreReadWhateverPosixlyCorrectSays) {
-    setenv("POSIXLY_CORRECT", "1", 1);
-    const auto read_then = read({"name", "--door32"});
-    unsetenv("POSIXLY_CORRECT");
-    EXPECT_EQ(read_then, (std::vector<ReadArgument>{operand("name"), option(Option::door32)}));
+TEST(ArgumentReaderTest, OptionsAfterAnOperandAreTheDoorsWhateverPosixlyCorrectSays) {
+    for (const bool posixly_correct : {false, true}) {
+        if (posixly_correct) setenv("POSIXLY_CORRECT", "1", 1);
+        const auto read_then = read({"--ascii", "name", "--door32"});
+        unsetenv("POSIXLY_CORRECT");
+        EXPECT_EQ(read_then, (std::vector<ReadArgument>{option(Option::ascii), operand("name"),
+                                                        operand("--door32")}));
+    }
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ sorted() { printf '%s\n' "$@" | sort; }
 program=(g++ cmake make nlohmann-json3-dev)
 build=(pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev)
 test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
-            groff-base luit python3 screen)
+            groff-base python3 screen)
 package=(dpkg-dev file lintian)
+bench=(luit)
 
 # Groups given -> the packages asked for.
 check_groups() {  # $1: the groups, space-separated; the rest: the packages expected
@@ -42,6 +43,7 @@ check_groups test "${program[@]}" "${build[@]}" "${test_tools[@]}"
 check_groups package "${program[@]}" "${package[@]}"
 check_groups matrix xvfb xdotool imagemagick python3 python3-pil fonts-dejavu-core dbus xterm \
   rxvt-unicode stterm pterm mlterm kitty xfce4-terminal lxterminal konsole screen tmux
+check_groups bench "${program[@]}" "${build[@]}" "${bench[@]}"
 check_groups "build test" "${program[@]}" "${build[@]}" "${test_tools[@]}"
 check_groups "" "${program[@]}" "${build[@]}" "${test_tools[@]}" "${package[@]}"
 got=$(asked_for nonsense)
