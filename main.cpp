@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/door_plan.h"
 #include "app/door_report.h"
 #include "app/drop_file.h"
+#include "app/line_report.h"
 #include "app/main_sequence.h"
 #include "app/shown_text.h"
 #include "check/check_run.h"
@@ -28,6 +30,7 @@
 #include "posix/descriptor_write.h"
 #include "posix/door/door_run.h"
 #include "posix/door/door_wait.h"
+#include "posix/door/line_relay.h"
 #include "posix/file_system/posix_file_reader.h"
 #include "posix/file_system/posix_file_system.h"
 #include "posix/file_system/whole_file.h"
@@ -173,6 +176,30 @@ void write_report(const std::string& report, bool terminal_speaks_cp437) {
     (void)write_all(STDERR_FILENO, shown);
 }
 
+// A door on a socket, at a line speed or with its carrier lost runs on a line of its own; none
+// when the options ask for none of these, or for a local door on redirected handles, which runs
+// on them as they are.
+std::optional<LineRun> run_on_line_if_asked(const CommandLine& command_line, const DoorPlan& plan) {
+    const RunOptions& options = command_line.options;
+    const bool local = options.comm == CommType::local;
+    if (local && !options.baud && !command_line.door.hangup_after) return std::nullopt;
+    if (local && plan.terminal != DoorTerminal::own_pseudo_terminal) return std::nullopt;
+    DoorLine line;
+    line.kind = local                              ? DoorLine::Kind::pseudo_terminal
+                : options.comm == CommType::socket ? DoorLine::Kind::socket
+                                                   : DoorLine::Kind::telnet;
+    line.translate = plan.translation == DoorTranslation::cp437_to_utf8;
+    line.baud = options.baud;
+    if (command_line.door.hangup_after) {
+        line.hang_up_after = std::chrono::seconds(*command_line.door.hangup_after);
+    }
+    line.handle = door_line_handle;
+    // A door that speaks UTF-8 is told the user's own terminal; others a PC's ANSI screen.
+    const char* term = std::getenv("TERM");
+    line.terminal_type = command_line.door.utf8 && term != nullptr ? term : "ANSI";
+    return run_door_on_line(plan.command, plan.task, line);
+}
+
 // The door, once the drop files are written and closed: started, run to its end, and reported
 // on. The run's status is then the door's.
 int run_door(const CommandLine& command_line, const DropFilesMade& made) {
@@ -189,8 +216,10 @@ int run_door(const CommandLine& command_line, const DropFilesMade& made) {
     const bool on_terminal = ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
     const DoorPlan plan = plan_door(command_line.door, command_line.options, places, on_terminal,
                                     terminal_speaks_cp437);
+    const std::optional<LineRun> on_line = run_on_line_if_asked(command_line, plan);
     const DoorRun run =
-        plan.terminal == DoorTerminal::own_pseudo_terminal
+        on_line ? on_line->run
+        : plan.terminal == DoorTerminal::own_pseudo_terminal
             ? run_door_on_own_terminal(plan.command, plan.task,
                                        plan.translation == DoorTranslation::cp437_to_utf8)
             : run_door_on_standard_handles(plan.command, plan.task);
@@ -217,6 +246,11 @@ int run_door(const CommandLine& command_line, const DropFilesMade& made) {
             if (const char* name = ::sigabbrev_np(ending.signal)) ending.signal_name = name;
         }
         ending.ran = run.ran;
+        if (on_line && on_line->carrier.lost) {
+            const CarrierLoss& carrier = on_line->carrier;
+            report += carrier_loss_report({carrier.after, carrier.door_took,
+                                           run.termination_signal != 0, carrier.ended_by_run});
+        }
         report += door_ending_report(ending);
         write_report(report, terminal_speaks_cp437);
     }

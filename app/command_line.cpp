@@ -10,6 +10,7 @@
 #include "app/door_plan.h"
 #include "app/drop_file.h"
 #include "app/format_options.h"
+#include "app/line_options.h"
 #include "app/shown_text.h"
 
 namespace briskelm {
@@ -21,7 +22,7 @@ constexpr std::string_view usage_text =
     "  or:  briskelm --check [--json] FILE...\n"
     "Make DOOR.SYS here for a local caller whose name is asked on the terminal (or\n"
     "read from standard input); then run DOOR, if given, on a terminal of its own,\n"
-    "with {doorsys} {door32} {dorinfo} {chain} {dir} {node} in its arguments.\n"
+    "with {doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle} in its words.\n"
     "\n"
     "      --door32             also write door32.sys, for the same caller\n"
     "      --time-left=MINUTES  the minutes left, 0 to 1440 (226 when not given)\n"
@@ -35,6 +36,9 @@ constexpr std::string_view usage_text =
     "      --json               with --check: the findings as JSON, for scripts\n"
     "      --utf8               the door's bytes as they are, for a UTF-8 door\n"
     "  -q, --quiet              no report of what the door changed\n"
+    "      --comm=MODE          local (its own terminal), socket or telnet (on TCP)\n"
+    "      --baud=N             the caller's line speed, 300 to 115200 bits a second\n"
+    "      --hangup-after=SECONDS  the door's carrier lost after 1 to 86400 seconds\n"
     "  -h, --help, -V, --version  show this help, or the version, and exit\n"
     "\n"
     "Exit status: 0 when the files are written; an error's number (61 Disk full,\n"
@@ -93,6 +97,11 @@ void set_option(CommandLine& answer, Option option, int value) {
         case Option::quiet:
             answer.door.quiet = true;
             break;
+        case Option::comm:
+        case Option::baud:
+        case Option::hangup_after:
+            (void)set_line_option(options, answer.door, option, value);
+            break;
         case Option::help:
         case Option::version:
         case Option::check:
@@ -130,6 +139,15 @@ CheckedArgument checked(const ReadArgument& argument) {
             break;
     }
     if (!spelling.takes_value) return out;
+    if (argument.option == Option::comm) {
+        if (const std::optional<int> comm = comm_value(argument.text)) {
+            out.value = *comm;
+        } else {
+            out.refusal = "invalid value '" + shown_text(argument.text) + "' for --comm (" +
+                          std::string(comm_words()) + ")";
+        }
+        return out;
+    }
     if (is_format_option(argument.option)) {
         const FormatValue format = format_option_value(argument.option, argument.text);
         out.value = format.value;
@@ -210,6 +228,9 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
     }
     if (const std::optional<std::string> refusal = unwritable_drop_files(answer.options))
         return refused_command_line(*refusal);
+    if (const auto refusal = line_refusal(answer.options, answer.door))
+        return refused_command_line(*refusal);
+    imply_line_options(answer.options);
     // A placeholder must name a file that the options write; the directory does not matter.
     const DoorPlaces places = door_places("/", answer.options);
     if (const std::optional<std::string> refusal =

@@ -5,22 +5,23 @@
 namespace briskelm {
 namespace {
 
-enum class Place { file, directory, node };
+enum class Place { file, directory, node, handle };
 
 struct Placeholder {
     std::string_view word;  // between the braces
     Place place;
     DropFormatId format;      // for Place::file
-    std::string_view option;  // what writes that file, for the refusal
+    std::string_view option;  // what writes that file (or gives the handle), for the refusal
 };
 
-constexpr std::array<Placeholder, 6> placeholders = {{
+constexpr std::array<Placeholder, 7> placeholders = {{
     {"doorsys", Place::file, DropFormatId::door_sys, {}},
     {"door32", Place::file, DropFormatId::door32_sys, "--door32"},
     {"dorinfo", Place::file, DropFormatId::dorinfo, "--dorinfo"},
     {"chain", Place::file, DropFormatId::chain_txt, "--chain"},
     {"dir", Place::directory, DropFormatId::door_sys, {}},
     {"node", Place::node, DropFormatId::door_sys, {}},
+    {"handle", Place::handle, DropFormatId::door_sys, "--comm=socket or --comm=telnet"},
 }};
 
 bool is_letter(char c) {
@@ -64,6 +65,9 @@ std::optional<std::string> value_of(const Placeholder& placeholder, const DoorPl
             return places.directory;
         case Place::node:
             return std::to_string(places.node);
+        case Place::handle:
+            if (places.handle < 0) return std::nullopt;
+            return std::to_string(places.handle);
     }
     return std::nullopt;
 }

@@ -20,6 +20,7 @@ struct DoorPlaces {
     // The absolute path of the file of each format the run writes (the first, where a board
     // writes several alike): {doorsys}, {door32}, {dorinfo}, {chain}.
     std::vector<std::pair<DropFormatId, std::string>> files;
+    int handle = -1;  // {handle}: the socket door's descriptor; -1 in local mode
 
     // The path of the format's file; none when the run does not write one.
     std::optional<std::string> file(DropFormatId format) const;

@@ -9,6 +9,7 @@ DoorPlaces door_places(std::string_view current_directory, const RunOptions& opt
     places.directory = std::string(current_directory);
     if (places.directory.empty() || places.directory.back() != '/') places.directory += '/';
     places.node = options.node;
+    if (options.comm != CommType::local) places.handle = door_line_handle;
     // The names depend on the options alone (the node, the board), not on the caller.
     for (const DropFile& file : drop_files_for(MainTexts{}, options)) {
         if (!places.file(file.format->id)) {

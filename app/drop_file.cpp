@@ -41,6 +41,20 @@ std::pair<Text, Text> split_name(const Text& name) {
     return {name.substr(0, blank), rest == Text::npos ? Text() : name.substr(rest)};
 }
 
+// A line that hands the door its line (--comm's socket, --baud's rate) says what the run gives
+// the door, whatever a board of --as writes there for a local caller.
+bool hands_the_line_over(LineValue value, const RunOptions& options) {
+    switch (value) {
+        case LineValue::comm_type:
+        case LineValue::comm_handle:
+            return options.comm != CommType::local;
+        case LineValue::line_rate:
+            return options.baud.has_value();
+        default:
+            return false;
+    }
+}
+
 Text line_text(LineValue value, std::string_view text, const MainTexts& texts,
                const RunOptions& options) {
     const int minutes = options.minutes_left.value_or(default_minutes_left);
@@ -68,6 +82,12 @@ Text line_text(LineValue value, std::string_view text, const MainTexts& texts,
                                         : Text(default_door_sys_seconds);
         case LineValue::by_ansi:
             return Text(ansi_choice(text, options.ansi));
+        case LineValue::comm_type:
+            return options.comm == CommType::local ? Text(text) : Text("2");
+        case LineValue::comm_handle:
+            return options.comm == CommType::local ? Text(text) : std::to_string(door_line_handle);
+        case LineValue::line_rate:
+            return options.baud ? std::to_string(*options.baud) : Text(text);
         case LineValue::literal:
             break;
     }
@@ -166,7 +186,7 @@ DropFile lines_of(const DropFormat& format, const MainTexts& texts, const RunOpt
         // 13581 seconds is this program's own; a board writes 60 times the minutes.
         if (board != nullptr && value == LineValue::door_sys_seconds)
             value = LineValue::seconds_left;
-        if (board != nullptr) {
+        if (board != nullptr && !hands_the_line_over(line.value, options)) {
             for (const LineChange& change : board->changes) {
                 if (change.line == number) {
                     value = change.value;

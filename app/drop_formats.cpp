@@ -36,7 +36,7 @@ static_assert(credit.size() == 38, "the calling-from field holds 38 characters")
 // form that every reader knows; from 36 on readers take the alias and the rest.
 constexpr std::array<DropLine, 52> door_sys_lines = {{
     {"communications port", pattern("COM*:"), LineValue::literal, "COM0:"},  // local
-    {"connection rate", count, LineValue::literal, "0"},
+    {"connection rate", count, LineValue::line_rate, "0"},
     {"data bits", word("8|7"), LineValue::literal, "8"},
     {"node number", node_number, LineValue::node, {}},
     {"DTE rate", count, LineValue::literal, "0"},
@@ -92,9 +92,9 @@ constexpr std::array<DropLine, 52> door_sys_lines = {{
 // door32.sys, the drop file of native, socket and Linux doors: a local connection (comm type 0,
 // handle 0) at a baud rate that is not 0, as doors keep silent at 0.
 constexpr std::array<DropLine, 11> door32_lines = {{
-    {"comm type", number(0, 2), LineValue::literal, "0"},  // local
-    {"comm handle", number(-1, most_digits), LineValue::literal, "0"},
-    {"baud rate", count, LineValue::literal, "38400"},
+    {"comm type", number(0, 2), LineValue::comm_type, "0"},  // 0 local, 2 a socket
+    {"comm handle", number(-1, most_digits), LineValue::comm_handle, "0"},
+    {"baud rate", count, LineValue::line_rate, "38400"},
     {"board software", text, LineValue::literal, "BRISKELM 1.0"},
     {"user record number", number(1, most_digits), LineValue::literal, "1"},
     {"user's real name", text, LineValue::user_name, {}},

@@ -49,6 +49,10 @@ enum class LineValue {
     door_sys_seconds,       // 60 x --time-left; without it 13581, as DOOR.SYS has always said
                             // (a board: 60 x the minutes always)
     by_ansi,                // text is "ANSI|none": the first with ANSI, the second with --ascii
+    // The door's line.
+    comm_type,    // text for a local door; 2 on a socket (--comm=socket, telnet)
+    comm_handle,  // text for a local door; the socket's descriptor number on a socket
+    line_rate,    // --baud; text without it
 };
 
 struct DropLine {

@@ -6,6 +6,12 @@
 
 namespace briskelm {
 
+// How the door is connected to the caller: on a terminal (local), or on a socket it inherits,
+// raw or spoken to in telnet.
+enum class CommType { local, socket, telnet };
+
+// The descriptor number under which a socket door inherits its line, as door32.sys names it.
+inline constexpr int door_line_handle = 3;
 struct BoardProfile;
 
 struct RunOptions {
@@ -19,6 +25,9 @@ struct RunOptions {
     bool chain = false;                   // --chain: chain.txt too
     int door_sys_lines = 0;               // --doorsys: 31, 32 or 52; 0: 32, or the board's own
     const BoardProfile* board = nullptr;  // --as: the files as that board writes them
+    // The door's line.
+    CommType comm = CommType::local;         // --comm; socket and telnet write door32.sys too
+    std::optional<int> baud = std::nullopt;  // --baud: the caller's line speed; none: not paced
     friend bool operator==(const RunOptions&, const RunOptions&) = default;
 };
 

@@ -63,6 +63,11 @@ endfunction()
 briskelm_layer(briskelm_core core)
 briskelm_layer(briskelm_terminal terminal LINKS briskelm_core)
 briskelm_layer(briskelm_posix posix OS_HEADERS LINKS briskelm_terminal briskelm_core)
+# A telnet caller's side of a door's line is spoken through libtelnet (Debian: libtelnet-dev),
+# found by pkg-config; only posix/ includes its header, as it does every system header.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BRISKELM_LIBTELNET REQUIRED IMPORTED_TARGET libtelnet)
+target_link_libraries(briskelm_posix PUBLIC PkgConfig::BRISKELM_LIBTELNET)
 briskelm_layer(briskelm_console console LINKS briskelm_core)
 briskelm_layer(briskelm_files files LINKS briskelm_core)
 briskelm_layer(briskelm_runtime runtime LINKS briskelm_console briskelm_files briskelm_core)

@@ -23,6 +23,10 @@ enum class Option {
     // The door's options.
     utf8,
     quiet,
+    // The door's line.
+    comm,
+    baud,
+    hangup_after,
     // briskelm --check [--json] FILE...: the operands are drop files to judge.
     check,
     json,
@@ -37,7 +41,7 @@ struct OptionSpelling {
     int highest;
 };
 
-inline constexpr std::array<OptionSpelling, 15> option_table = {{
+inline constexpr std::array<OptionSpelling, 18> option_table = {{
     {Option::help, "help", 'h', false, 0, 0},
     {Option::version, "version", 'V', false, 0, 0},
     {Option::door32, "door32", '\0', false, 0, 0},
@@ -53,6 +57,10 @@ inline constexpr std::array<OptionSpelling, 15> option_table = {{
     // The door's options.
     {Option::utf8, "utf8", '\0', false, 0, 0},
     {Option::quiet, "quiet", 'q', false, 0, 0},
+    // The door's line.
+    {Option::comm, "comm", '\0', true, 0, 0},  // a word: local, socket or telnet
+    {Option::baud, "baud", '\0', true, 300, 115200},
+    {Option::hangup_after, "hangup-after", '\0', true, 1, 86400},
     // briskelm --check [--json] FILE...
     {Option::check, "check", '\0', false, 0, 0},
     {Option::json, "json", '\0', false, 0, 0},

@@ -24,9 +24,26 @@ bool try_next_directory(int error) {
            error == ETIMEDOUT || error == EACCES;
 }
 
+// A socket door's start, between fork and exec: a session of its own with no terminal, its
+// standard handles /dev/null, and the report pipe moved off the line's number. An errno, or 0.
+int take_line(const InheritedLine& line, int& report_fd) {
+    if (::setsid() < 0) return errno;
+    const int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null_fd < 0) return errno;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::dup2(null_fd, fd) < 0) return errno;
+    }
+    if (report_fd == line.handle) {
+        report_fd = ::fcntl(report_fd, F_DUPFD_CLOEXEC, line.handle + 1);
+        if (report_fd < 0) return errno;
+    }
+    return 0;
+}
+
 // The child's side, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void become_door(const std::vector<std::string>& candidates, char* const argv[],
-                              char* const envp[], int terminal_fd, int report_fd) {
+                              char* const envp[], int terminal_fd, int report_fd,
+                              InheritedLine line) {
     // No handler of the run's may run in the door: each caught signal goes back to its
     // default before the mask that the parent set around fork is lifted.
     for (int signo = 1; signo < NSIG; ++signo) {
@@ -46,7 +63,8 @@ bool try_next_directory(int error) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     int error = 0;
-    if (terminal_fd >= 0) {
+    if (line.fd >= 0) error = take_line(line, report_fd);
+    if (line.fd < 0 && terminal_fd >= 0) {
         if (::setsid() < 0 || ::ioctl(terminal_fd, TIOCSCTTY, 0) < 0) error = errno;
         for (int fd = STDIN_FILENO; error == 0 && fd <= STDERR_FILENO; ++fd) {
             if (::dup2(terminal_fd, fd) < 0) error = errno;
@@ -56,6 +74,14 @@ bool try_next_directory(int error) {
     // the parent then reads as the success of the exec.
     if (error == 0 && ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
         for (int fd = 3; fd < 65536; ++fd) (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    // The line alone is kept open across the exec, under the number the drop file names.
+    if (error == 0 && line.fd >= 0) {
+        if (line.fd == line.handle) {
+            if (::fcntl(line.handle, F_SETFD, 0) != 0) error = errno;
+        } else if (::dup2(line.fd, line.handle) < 0) {
+            error = errno;
+        }
     }
     bool denied = false;
     for (const std::string& candidate : candidates) {
@@ -104,7 +130,7 @@ std::string door_search_path() {
 }
 
 DoorProcess start_door(const std::vector<std::string>& command, const std::string& task,
-                       int terminal_fd) {
+                       int terminal_fd, InheritedLine line) {
     if (command.empty()) return {-1, ENOENT};
     const std::vector<std::string> candidates =
         door_candidates(command.front(), door_search_path());
@@ -133,7 +159,7 @@ DoorProcess start_door(const std::vector<std::string>& command, const std::strin
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t pid = ::fork();
-    if (pid == 0) become_door(candidates, argv.data(), envp.data(), terminal_fd, report[1]);
+    if (pid == 0) become_door(candidates, argv.data(), envp.data(), terminal_fd, report[1], line);
     const int fork_error = errno;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(report[1]);

@@ -128,7 +128,8 @@ TEST(CommandLine, TheHelpListsEveryOptionAndItsRange) {
     for (const OptionSpelling& spelling : option_table) {
         SCOPED_TRACE(spelling.long_name);
         EXPECT_NE(help.find(std::string("--") + spelling.long_name), std::string::npos);
-        if (spelling.takes_value && !is_format_option(spelling.option)) {
+        if (spelling.takes_value && !is_format_option(spelling.option) &&
+            spelling.option != Option::comm) {  // comm: a word
             const std::string range =
                 std::to_string(spelling.lowest) + " to " + std::to_string(spelling.highest);
             EXPECT_NE(help.find(range), std::string::npos) << range;
@@ -167,11 +168,11 @@ TEST(CommandLine, AWrongArgumentAnywhereIsRefusedOnStandardError) {
         {"an unknown placeholder of the door",
          {operand("./door"), operand("-D{doorsys}{bogus}")},
          "unknown placeholder '{bogus}' for the door ({doorsys} {door32} {dorinfo} {chain} {dir} "
-         "{node})"},
+         "{node} {handle})"},
         {"an unknown placeholder even after help",
          {option(Option::help), operand("./door"), operand("{DOORSYS}")},
          "unknown placeholder '{DOORSYS}' for the door ({doorsys} {door32} {dorinfo} {chain} {dir} "
-         "{node})"},
+         "{node} {handle})"},
         {"door32.sys not written",
          {operand("./door"), operand("{door32}")},
          "{door32} needs --door32"},

@@ -58,7 +58,7 @@ TEST(DoorArguments, EachPlaceholderIsFilledWholeOrInsideAWord) {
 }
 
 TEST(DoorArguments, AnUnknownWordOrAFileNotWrittenIsRefused) {
-    const std::string known = " ({doorsys} {door32} {dorinfo} {chain} {dir} {node})";
+    const std::string known = " ({doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle})";
     const DoorPlaces door_sys_only{"/d/", 1, {{DropFormatId::door_sys, "/d/DOOR.SYS"}}};
     struct Case {
         std::vector<std::string> words;

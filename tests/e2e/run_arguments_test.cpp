@@ -34,7 +34,7 @@ struct Case {
     int status;
 };
 
-const std::string placeholders = "{doorsys} {door32} {dorinfo} {chain} {dir} {node}";
+const std::string placeholders = "{doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle}";
 
 const std::string usage = "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n";
 
@@ -122,7 +122,7 @@ TEST(RunArgumentsTest, AtATerminalNothingIsDrawnAndNoModeChanged) {
                        briskelm_binary.string(), argument},
                       dir.path(),
                       {}},
-                     TerminalSize{50, 80});  // room for the whole help below the shell's line
+                     TerminalSize{40, 80});  // the help and the shell's lines, unscrolled
         EXPECT_EQ(s.exit_status(5s), ExitStatus::exited(argument == "-x" ? 2 : 0));
         EXPECT_TRUE(row_is(s, 1, text_row("shell line")));
         EXPECT_TRUE(row_is(s, 2,
