@@ -9,28 +9,21 @@
 #include <vector>
 
 #include "app/format_options.h"
+#include "support/read_arguments.h"
 #include "support/run_options_with.h"
 
 namespace briskelm {
 namespace {
+
+using test::operand;
+using test::option;
+using test::unrecognized;
 
 using Kind = ReadArgument::Kind;
 using test::options_with;
 
 CommandLine read(const std::vector<ReadArgument>& arguments) {
     return read_command_line(arguments, "9.8.7");
-}
-
-ReadArgument option(Option o, std::string value = {}) {
-    return {Kind::option, o, std::move(value)};
-}
-
-ReadArgument unrecognized(std::string text) {
-    return {Kind::unrecognized, Option::help, std::move(text)};
-}
-
-ReadArgument operand(std::string text) {
-    return {Kind::operand, Option::help, std::move(text)};
 }
 
 std::string refusal(const std::string& message) {
