@@ -14,7 +14,6 @@ namespace briskelm {
 namespace {
 
 using test::option;
-
 using test::options_with;
 
 CommandLine read(const std::vector<ReadArgument>& arguments) {
