@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
@@ -22,6 +23,7 @@
 #include "app/line_report.h"
 #include "app/main_sequence.h"
 #include "app/shown_text.h"
+#include "check/check_run.h"
 #include "console/console.h"
 #include "core/screen.h"
 #include "files/output_files.h"
@@ -29,6 +31,7 @@
 #include "posix/door/door_run.h"
 #include "posix/door/door_wait.h"
 #include "posix/door/line_relay.h"
+#include "posix/file_system/posix_file_reader.h"
 #include "posix/file_system/posix_file_system.h"
 #include "posix/file_system/whole_file.h"
 #include "posix/inputs/argument_reader.h"
@@ -82,17 +85,35 @@ void fill_closed_standard_descriptors() {
     }
 }
 
-// The answer to --help, --version or a refused argument. A text that cannot be written is a
-// failure, not a success: `briskelm --help >/dev/full` says so and ends with status 1.
-int answer_command_line(const CommandLine& answer) {
-    if (!write_all(STDOUT_FILENO, answer.standard_output)) {
+// Writes an answer that ends the process: its text for standard output, then standard error's.
+// A text that cannot be written is a failure, not a success: the message says so and the
+// status is failed_status.
+int write_answer(std::string_view output, std::string_view error, int status, int failed_status) {
+    if (!write_all(STDOUT_FILENO, output)) {
         const std::string message =
             std::string("briskelm: write error: ") + std::strerror(errno) + "\n";
         (void)write_all(STDERR_FILENO, message);
-        return 1;
+        return failed_status;
     }
-    (void)write_all(STDERR_FILENO, answer.standard_error);
-    return answer.exit_status;
+    (void)write_all(STDERR_FILENO, error);
+    return status;
+}
+
+// The answer to --help, --version or a refused argument: `briskelm --help >/dev/full` ends
+// with status 1.
+int answer_command_line(const CommandLine& answer) {
+    return write_answer(answer.standard_output, answer.standard_error, answer.exit_status, 1);
+}
+
+// briskelm --check: the files judged, nothing drawn and no terminal mode changed. A report
+// that cannot be written ends with status 2, as a file that cannot be read does: 1 would say
+// that a problem was found.
+int answer_check(const CheckRequest& request) {
+    PosixFileReader reader;
+    const CheckStyle style{request.json, !request.json && colour_wanted(STDOUT_FILENO)};
+    const CheckAnswer answer = run_check(request.files, reader, style);
+    return write_answer(answer.standard_output, answer.standard_error, answer.exit_status,
+                        usage_exit_status);
 }
 
 // How the drop files' part of a run ended, and what the door that may follow needs of it.
@@ -243,6 +264,7 @@ int main(int argc, char** argv) {
     fill_closed_standard_descriptors();
     const std::vector<ReadArgument> arguments = read_arguments(argc, argv);
     const CommandLine command_line = read_command_line(arguments, BRISKELM_VERSION);
+    if (command_line.check) return answer_check(*command_line.check);
     if (!command_line.run) return answer_command_line(command_line);
     // A file-size limit is a full disk for DOOR.SYS (error 61), not the end of the process.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/check_command_line.h"
 #include "app/door_arguments.h"
 #include "app/door_plan.h"
 #include "app/drop_file.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view usage_text =
     "Usage: briskelm [OPTION]... [--] [DOOR [ARGUMENT]...]\n"
+    "  or:  briskelm --check [--json] FILE...\n"
     "Make DOOR.SYS here for a local caller whose name is asked on the terminal (or\n"
     "read from standard input); then run DOOR, if given, on a terminal of its own,\n"
     "with {doorsys} {door32} {dorinfo} {chain} {dir} {node} {handle} in its words.\n"
@@ -30,6 +32,8 @@ constexpr std::string_view usage_text =
     "      --dorinfo, --chain   also write DORINFOn.DEF (n: the node), chain.txt\n"
     "      --doorsys=LINES      DOOR.SYS in 31, 32 (when not given) or 52 lines\n"
     "      --as=BOARD           the files as BOARD writes them; --as=help lists them\n"
+    "      --check FILE...      judge drop files (exit 1: a problem, 2: unreadable)\n"
+    "      --json               with --check: the findings as JSON, for scripts\n"
     "      --utf8               the door's bytes as they are, for a UTF-8 door\n"
     "  -q, --quiet              no report of what the door changed\n"
     "      --comm=MODE          local (its own terminal), socket or telnet (on TCP)\n"
@@ -54,14 +58,6 @@ const OptionSpelling& spelling_of(Option option) {
 std::string option_with_range(const OptionSpelling& spelling) {
     return std::string("--") + spelling.long_name + " (" + std::to_string(spelling.lowest) +
            " to " + std::to_string(spelling.highest) + ")";
-}
-
-CommandLine refused(const std::string& message) {
-    CommandLine answer;
-    answer.run = false;
-    answer.exit_status = usage_exit_status;
-    answer.standard_error = "briskelm: " + message + "\nTry 'briskelm --help'.\n";
-    return answer;
 }
 
 // The value as a decimal number within the option's range: digits only, at least one.
@@ -108,6 +104,8 @@ void set_option(CommandLine& answer, Option option, int value) {
             break;
         case Option::help:
         case Option::version:
+        case Option::check:
+        case Option::json:
             break;
         default:
             set_format_option(options, option, value);
@@ -186,7 +184,16 @@ std::optional<std::string> door_option_refusal(std::span<const CheckedArgument> 
 
 }  // namespace
 
+CommandLine refused_command_line(const std::string& message) {
+    CommandLine answer;
+    answer.run = false;
+    answer.exit_status = usage_exit_status;
+    answer.standard_error = "briskelm: " + message + "\nTry 'briskelm --help'.\n";
+    return answer;
+}
+
 CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version) {
+    if (asks_for_check(arguments)) return read_check_command_line(arguments, version);
     // Every argument is checked before any takes effect: a wrong one anywhere, even after
     // --help, refuses the whole line.
     std::vector<CheckedArgument> read;
@@ -198,10 +205,10 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
             continue;
         }
         read.push_back(checked(argument));
-        if (read.back().refusal) return refused(*read.back().refusal);
+        if (read.back().refusal) return refused_command_line(*read.back().refusal);
     }
-    if (const auto refusal = door_option_refusal(read, door)) return refused(*refusal);
-    if (const auto refusal = placeholder_refusal(door)) return refused(*refusal);
+    if (const auto refusal = door_option_refusal(read, door)) return refused_command_line(*refusal);
+    if (const auto refusal = placeholder_refusal(door)) return refused_command_line(*refusal);
     CommandLine answer;
     answer.door.command = std::move(door);
     for (const CheckedArgument& argument : read) {
@@ -220,14 +227,15 @@ CommandLine read_command_line(std::span<const ReadArgument> arguments, std::stri
         set_option(answer, argument.option, argument.value);
     }
     if (const std::optional<std::string> refusal = unwritable_drop_files(answer.options))
-        return refused(*refusal);
-    if (const auto refusal = line_refusal(answer.options, answer.door)) return refused(*refusal);
+        return refused_command_line(*refusal);
+    if (const auto refusal = line_refusal(answer.options, answer.door))
+        return refused_command_line(*refusal);
     imply_line_options(answer.options);
     // A placeholder must name a file that the options write; the directory does not matter.
     const DoorPlaces places = door_places("/", answer.options);
     if (const std::optional<std::string> refusal =
             placeholder_refusal(answer.door.command, &places))
-        return refused(*refusal);
+        return refused_command_line(*refusal);
     return answer;
 }
 

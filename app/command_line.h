@@ -2,9 +2,11 @@
 // refusal.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/door_request.h"
 #include "app/run_options.h"
@@ -14,9 +16,17 @@ namespace briskelm {
 
 // A run goes on to make the drop files with the options; otherwise the texts are written and
 // the process ends with the status, before anything is drawn or any file is touched.
+// briskelm --check [--json] FILE...: drop files to judge, instead of a run.
+struct CheckRequest {
+    std::vector<std::string> files;
+    bool json = false;
+    friend bool operator==(const CheckRequest&, const CheckRequest&) = default;
+};
+
 struct CommandLine {
     bool run = true;
     RunOptions options;
+    std::optional<CheckRequest> check;  // --check: run is false, and the files are judged
     DoorRequest door;  // the door to start once the drop files are written; none when empty
     std::string standard_output;
     std::string standard_error;
@@ -32,6 +42,11 @@ inline constexpr int usage_exit_status = 2;
 // operand and everything after it are the door's words. Otherwise -h/--help or -V/--version,
 // whichever comes first, is answered; else the run's options are those given, the last of a
 // repeated option winning.
+// With --check (or --json) the command line is read as a check's (check_command_line.h).
 CommandLine read_command_line(std::span<const ReadArgument> arguments, std::string_view version);
+
+// The answer to a command line refused for message: the message and the hint on standard
+// error, with the usage status.
+CommandLine refused_command_line(const std::string& message);
 
 }  // namespace briskelm

@@ -3,10 +3,11 @@
 #   - a layer includes only its own headers and those of the layers below it;
 #   - only posix/ (and main.cpp, which is no layer) includes the operating system's headers: the
 #     other layers include no header in angle brackets but those of the C++ standard library
-#     listed below.
+#     listed below, and those of a library of pure code that the layer's row names.
 # Run by the build (cmake/layers.cmake) as:
 #   cmake -DROOT=<source root> -DLAYER=<folder> "-DALLOWED=<folders it may include>"
-#         -DOS_HEADERS=<ON for posix> -DSTAMP=<file written when all is well> -P this file
+#         -DOS_HEADERS=<ON for posix> "-DLIBRARY_HEADERS=<headers of libraries it may use>"
+#         -DSTAMP=<file written when all is well> -P this file
 cmake_minimum_required(VERSION 3.25)
 
 # The headers of the C++20 standard library that a layer above the operating system may use.
@@ -44,7 +45,8 @@ foreach(file IN LISTS files)
     set(header "${CMAKE_MATCH_2}")
     set(finding "")
     if(CMAKE_MATCH_1 STREQUAL "<")
-      if(NOT OS_HEADERS AND NOT header IN_LIST standard_headers)
+      if(NOT OS_HEADERS AND NOT header IN_LIST standard_headers
+         AND NOT header IN_LIST LIBRARY_HEADERS)
         set(finding "includes <${header}>, which is not one of the C++ standard library's "
                     "headers that a layer above the operating system may use: only posix/ and "
                     "main.cpp include the operating system's headers")

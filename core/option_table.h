@@ -27,6 +27,9 @@ enum class Option {
     comm,
     baud,
     hangup_after,
+    // briskelm --check [--json] FILE...: the operands are drop files to judge.
+    check,
+    json,
 };
 
 struct OptionSpelling {
@@ -38,7 +41,7 @@ struct OptionSpelling {
     int highest;
 };
 
-inline constexpr std::array<OptionSpelling, 16> option_table = {{
+inline constexpr std::array<OptionSpelling, 18> option_table = {{
     {Option::help, "help", 'h', false, 0, 0},
     {Option::version, "version", 'V', false, 0, 0},
     {Option::door32, "door32", '\0', false, 0, 0},
@@ -58,6 +61,9 @@ inline constexpr std::array<OptionSpelling, 16> option_table = {{
     {Option::comm, "comm", '\0', true, 0, 0},  // a word: local, socket or telnet
     {Option::baud, "baud", '\0', true, 300, 115200},
     {Option::hangup_after, "hangup-after", '\0', true, 1, 86400},
+    // briskelm --check [--json] FILE...
+    {Option::check, "check", '\0', false, 0, 0},
+    {Option::json, "json", '\0', false, 0, 0},
 }};
 
 // One argument of the command line as its syntax reads it, in the order given.

@@ -1,31 +1,17 @@
 #include "posix/file_system/whole_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-
-#include "posix/interrupted_call.h"
+#include "posix/file_system/posix_file_reader.h"
 
 namespace briskelm {
 
+// Read as --check reads its files: a regular file only, and no larger than a drop file can
+// sensibly be.
 std::optional<std::string> read_whole_file(const std::string& path) {
-    const int fd = retry_interrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got =
-            retry_interrupted([&] { return ::read(fd, buffer.data(), buffer.size()); });
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return bytes;
+    constexpr std::size_t most_bytes = 1 << 20;
+    PosixFileReader reader;
+    ReadFileResult read = reader.read_whole_file(path, most_bytes);
+    if (read.status != ReadStatus::ok) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 }  // namespace briskelm

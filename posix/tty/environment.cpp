@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "posix/tty/terminal_calls.h"
 #include "posix/tty/terminfo_entry.h"
 
 namespace briskelm {
@@ -37,6 +38,11 @@ TerminalEnvironment read_terminal_environment(bool terminal_used) {
     if (std::setlocale(LC_CTYPE, "") != nullptr) environment.codeset = nl_langinfo(CODESET);
     std::setlocale(LC_CTYPE, previous.c_str());
     return environment;
+}
+
+bool colour_wanted(int fd) {
+    if (!getenv_or_empty("NO_COLOR").empty() || getenv_or_empty("TERM") == "dumb") return false;
+    return is_terminal(system_terminal_control(), fd);
 }
 
 }  // namespace briskelm

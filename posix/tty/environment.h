@@ -12,4 +12,8 @@ namespace briskelm {
 // about 3 % of such a run's instructions, for nothing.
 TerminalEnvironment read_terminal_environment(bool terminal_used);
 
+// Whether text written to fd may be coloured: fd is a terminal (asked as the Terminal asks),
+// TERM is not "dumb", and NO_COLOR is unset or empty (no-color.org).
+bool colour_wanted(int fd);
+
 }  // namespace briskelm

@@ -9,28 +9,21 @@
 #include <vector>
 
 #include "app/format_options.h"
+#include "support/read_arguments.h"
 #include "support/run_options_with.h"
 
 namespace briskelm {
 namespace {
+
+using test::operand;
+using test::option;
+using test::unrecognized;
 
 using Kind = ReadArgument::Kind;
 using test::options_with;
 
 CommandLine read(const std::vector<ReadArgument>& arguments) {
     return read_command_line(arguments, "9.8.7");
-}
-
-ReadArgument option(Option o, std::string value = {}) {
-    return {Kind::option, o, std::move(value)};
-}
-
-ReadArgument unrecognized(std::string text) {
-    return {Kind::unrecognized, Option::help, std::move(text)};
-}
-
-ReadArgument operand(std::string text) {
-    return {Kind::operand, Option::help, std::move(text)};
 }
 
 std::string refusal(const std::string& message) {
@@ -242,6 +235,74 @@ TEST(CommandLine, AValueMustBeADecimalNumberInTheOptionsRange) {
                   refusal(std::string("invalid value '") + c.value + "' for --" +
                           spelling.long_name + " (" + std::to_string(spelling.lowest) + " to " +
                           std::to_string(spelling.highest) + ")"));
+    }
+}
+
+}  // namespace
+}  // namespace briskelm
+
+namespace briskelm {
+namespace {
+
+// briskelm --check [--json] FILE...: the operands are the files, in order; nothing is run.
+TEST(CheckCommandLine, TheOperandsAreTheFilesToJudge) {
+    struct Case {
+        const char* name;
+        std::vector<ReadArgument> arguments;
+        CheckRequest request;
+    };
+    const Case cases[] = {
+        {"one file", {option(Option::check), operand("DOOR.SYS")}, {{"DOOR.SYS"}, false}},
+        {"files before and after, and --json anywhere",
+         {operand("a"), option(Option::json), option(Option::check), operand("b"), operand("-")},
+         {{"a", "b", "-"}, true}},
+        {"repeated", {option(Option::check), option(Option::check), operand("a")}, {{"a"}, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine answer = read(c.arguments);
+        EXPECT_FALSE(answer.run);
+        ASSERT_TRUE(answer.check.has_value());
+        EXPECT_EQ(*answer.check, c.request);
+        EXPECT_EQ(answer.standard_output + answer.standard_error, "");
+    }
+}
+
+TEST(CheckCommandLine, RefusalsHelpAndVersion) {
+    struct Case {
+        const char* name;
+        std::vector<ReadArgument> arguments;
+        std::string message;  // empty: the help is answered
+    };
+    const Case cases[] = {
+        {"no file", {option(Option::check)}, "--check needs at least one FILE"},
+        {"--json alone", {option(Option::json), operand("a")}, "--json goes only with --check"},
+        {"a run's option",
+         {option(Option::check), option(Option::node, "3"), operand("a")},
+         "--node does not go with --check"},
+        {"a run's option without its value",
+         {option(Option::check), {Kind::missing_value, Option::time_left, {}}},
+         "--time-left does not go with --check"},
+        {"an unknown option",
+         {option(Option::check), unrecognized("--bogus"), operand("a")},
+         "unrecognized argument '--bogus'"},
+        {"--check given a value",
+         {{Kind::unwanted_value, Option::check, {}}, operand("a")},
+         "--check takes no value"},
+        {"help", {option(Option::check), option(Option::help)}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine answer = read(c.arguments);
+        EXPECT_FALSE(answer.run);
+        EXPECT_FALSE(answer.check.has_value());
+        if (c.message.empty()) {
+            EXPECT_EQ(answer.exit_status, 0);
+            EXPECT_NE(answer.standard_output.find("--check FILE..."), std::string::npos);
+        } else {
+            EXPECT_EQ(answer.exit_status, 2);
+            EXPECT_EQ(answer.standard_error, refusal(c.message));
+        }
     }
 }
 

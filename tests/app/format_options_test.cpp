@@ -7,20 +7,17 @@
 
 #include "app/command_line.h"
 #include "app/drop_formats.h"
+#include "support/read_arguments.h"
 #include "support/run_options_with.h"
 
 namespace briskelm {
 namespace {
 
-using Kind = ReadArgument::Kind;
+using test::option;
 using test::options_with;
 
 CommandLine read(const std::vector<ReadArgument>& arguments) {
     return read_command_line(arguments, "9.8.7");
-}
-
-ReadArgument option(Option o, std::string value = {}) {
-    return {Kind::option, o, std::move(value)};
 }
 
 TEST(FormatOptions, EachSetsItsValueAndTheLastOfARepeatedOneWins) {

@@ -10,19 +10,13 @@
 #include "app/door_arguments.h"
 #include "app/door_plan.h"
 #include "app/drop_file.h"
+#include "support/read_arguments.h"
 
 namespace briskelm {
 namespace {
 
-using Kind = ReadArgument::Kind;
-
-ReadArgument option(Option o, std::string value = {}) {
-    return {Kind::option, o, std::move(value)};
-}
-
-ReadArgument operand(std::string text) {
-    return {Kind::operand, Option::help, std::move(text)};
-}
+using test::operand;
+using test::option;
 
 CommandLine read(const std::vector<ReadArgument>& arguments) {
     return read_command_line(arguments, "1.0");

@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/read_arguments.h"
+
 namespace briskelm {
 namespace {
+
+using test::operand;
+using test::option;
+using test::unrecognized;
 
 using Kind = ReadArgument::Kind;
 
@@ -30,18 +36,6 @@ std::vector<ReadArgument> read(std::vector<std::string> arguments) {
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     return read_arguments(static_cast<int>(arguments.size()), argv.data());
-}
-
-ReadArgument option(Option o, std::string value = {}) {
-    return {Kind::option, o, std::move(value)};
-}
-
-ReadArgument unrecognized(std::string text) {
-    return {Kind::unrecognized, Option::help, std::move(text)};
-}
-
-ReadArgument operand(std::string text) {
-    return {Kind::operand, Option::help, std::move(text)};
 }
 
 struct Case {

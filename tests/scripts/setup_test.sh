@@ -20,7 +20,7 @@ asked_for() {
 }
 sorted() { printf '%s\n' "$@" | sort; }
 
-program=(g++ cmake make pkg-config libtelnet-dev)
+program=(g++ cmake make pkg-config libtelnet-dev nlohmann-json3-dev)
 build=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev)
 test_tools=(tmux strace valgrind clang libclang-rt-14-dev clang-format clang-tidy mandoc man-db
             groff-base python3 screen)
