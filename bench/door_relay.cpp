@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "on_terminal.h"
 #include "terminal/door_translation.h"
 
 namespace {
@@ -52,27 +53,7 @@ std::string door_text(std::size_t bytes) {
 
 constexpr std::string_view question = "What is your name? :";
 
-// Starts argv in directory on a new pseudo-terminal of 80 by 25 with a UTF-8 locale; master
-// gets the terminal's side.
-pid_t start_on_terminal(const std::vector<std::string>& argv, const fs::path& directory,
-                        int& master) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) throw std::runtime_error("forkpty failed");
-    if (pid == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        setenv("LANG", "C.UTF-8", 1);
-        setenv("TERM", "xterm-256color", 1);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
+using bench::start_on_terminal;
 
 struct Run {
     double seconds = 0;

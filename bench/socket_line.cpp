@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "on_terminal.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -33,21 +35,7 @@ constexpr std::string_view question = "What is your name? :";
 class Session {
 public:
     Session(const std::vector<std::string>& argv, const fs::path& directory) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ < 0) throw std::runtime_error("forkpty failed");
-        if (pid_ == 0) {
-            if (chdir(directory.c_str()) != 0) _exit(126);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("TERM", "xterm-256color", 1);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
+        pid_ = bench::start_on_terminal(argv, directory, master_);
         wait_for(question);
         (void)!write(master_, "John\r", 5);
     }
